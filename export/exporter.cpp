@@ -1,0 +1,94 @@
+#include "exporter.h"
+
+#include "framepainter.h"
+#include "options.h"
+#include "scene.h"
+#include "textformats.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
+#include <ostream>
+
+namespace kaleido {
+namespace {
+
+constexpr std::string_view ProgramName = "kaleidozyklus-export";
+constexpr std::string_view Version = "1.0.0";
+
+QByteArray toBytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray encodePng(const Frame& frame) {
+    const QImage image = paintFrame(frame);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray encode(const ExportRequest& request, const Scene& scene) {
+    switch (request.format) {
+    case OutputFormat::Png:
+        return encodePng(scene.frame);
+    case OutputFormat::Svg:
+        return toBytes(frameToSvg(scene.frame));
+    case OutputFormat::Obj:
+        return toBytes(sceneToObj(scene));
+    case OutputFormat::Json:
+        break;
+    }
+    return toBytes(sceneToJson(scene));
+}
+
+} // namespace
+
+std::string writeFileAtomically(const std::string& path, const QByteArray& bytes) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return "cannot write '" + path + "': " + file.errorString().toStdString();
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        return "cannot write '" + path + "': " + reason;
+    }
+    return {};
+}
+
+int runExporter(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    const ParseOutcome parsed = parseExportArguments(args);
+    if (!parsed.request) {
+        err << ProgramName << ": " << parsed.error << '\n';
+        return ExitUsage;
+    }
+    const ExportRequest& request = *parsed.request;
+    if (request.help) {
+        out << exportUsage();
+        return ExitOk;
+    }
+    if (request.version) {
+        out << ProgramName << ' ' << Version << '\n';
+        return ExitOk;
+    }
+    const auto scene = std::make_unique<Scene>();
+    composeScene(request.settings, *scene);
+    const QByteArray bytes = encode(request, *scene);
+    if (request.output == "-") {
+        out.write(bytes.constData(), bytes.size());
+        out.flush();
+        return out ? ExitOk : ExitWriteFailed;
+    }
+    if (const std::string error = writeFileAtomically(request.output, bytes); !error.empty()) {
+        err << ProgramName << ": " << error << '\n';
+        return ExitWriteFailed;
+    }
+    return ExitOk;
+}
+
+} // namespace kaleido

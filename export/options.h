@@ -1,0 +1,51 @@
+#pragma once
+// The exporter's command line: a table of options, parsed into a request or
+// into one clear error. Plain C++, so it can be tested and fuzzed alone.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kaleido {
+
+// The window's start picture at its design size.
+struct ExportSettings {
+    std::int32_t count = 12;
+    std::int32_t elevation = 60;
+    std::int32_t edge = 120;
+    std::int32_t turn = 0;
+    std::int32_t zoom = 0; // clicks of "Zoom in"; negative for "Zoom out"
+    std::int32_t width = 793;
+    std::int32_t height = 669;
+};
+
+inline constexpr std::int32_t MaxSurfaceSide = 16384;
+
+enum class OutputFormat { Png, Svg, Json, Obj };
+
+struct ExportRequest {
+    ExportSettings settings;
+    std::string output; // "-" is standard output (JSON)
+    OutputFormat format = OutputFormat::Json;
+    bool help = false;
+    bool version = false;
+};
+
+enum ExitStatus : int { ExitOk = 0, ExitWriteFailed = 1, ExitUsage = 2 };
+
+struct ParseOutcome {
+    std::optional<ExportRequest> request; // empty on error
+    std::string error;                    // one line, without the program name
+};
+
+// Parses the arguments after the program name.
+ParseOutcome parseExportArguments(std::span<const std::string_view> args);
+
+// The format a file name asks for, by its extension (case-insensitive).
+std::optional<OutputFormat> formatForPath(std::string_view path);
+
+std::string exportUsage();
+
+} // namespace kaleido

@@ -1,0 +1,18 @@
+#include "scene.h"
+
+#include "zoom.h"
+
+namespace kaleido {
+
+void composeScene(const ExportSettings& settings, Scene& scene) {
+    scene.settings = settings;
+    scene.countUsed = usableTetrahedronCount(settings.count);
+    scene.scale = scaleAfterClicks(settings.zoom);
+    scene.model = KaleidoModel{};
+    kaleidober(scene.model, settings.count, settings.edge, settings.turn);
+    KaleidoModel tilted = scene.model; // the pass tilts in place
+    Paintwmf(tilted, {settings.elevation, scene.scale, settings.width, settings.height},
+             scene.frame);
+}
+
+} // namespace kaleido
