@@ -119,8 +119,8 @@ bool IsFrontFace(const KaleidoModel& model, std::int32_t a, std::int32_t b, std:
     const double d2 = pb.z - pa.z;
     const double d3 = pc.y - pa.y;
     const double d4 = pc.z - pa.z;
-    const double cross = static_cast<double>(static_cast<Extended>(d1) * d4 -
-                                             static_cast<Extended>(d2) * d3);
+    const double cross =
+        static_cast<double>(static_cast<Extended>(d1) * d4 - static_cast<Extended>(d2) * d3);
     return cross >= 0.0;
 }
 

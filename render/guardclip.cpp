@@ -17,8 +17,7 @@ struct Polygon {
 // One Sutherland-Hodgman pass: keeps the part where inside(p) holds.
 // `along` is the coordinate compared with `limit` (x for the left and right
 // sides, y for the top and bottom).
-template <bool AlongX, bool KeepBelow>
-Polygon clipSide(const Polygon& in, long double limit) {
+template <bool AlongX, bool KeepBelow> Polygon clipSide(const Polygon& in, long double limit) {
     const auto value = [](const ExactPoint& p) { return AlongX ? p.x : p.y; };
     const auto inside = [&](const ExactPoint& p) {
         return KeepBelow ? value(p) <= limit : value(p) >= limit;
