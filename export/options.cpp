@@ -102,7 +102,9 @@ const OptionSpec* findOption(std::string_view name) {
     return nullptr;
 }
 
-ParseOutcome failure(std::string message) { return {std::nullopt, std::move(message)}; }
+ParseOutcome failure(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
 
 } // namespace
 
