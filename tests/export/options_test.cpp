@@ -1,0 +1,115 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+ParseOutcome parse(std::vector<std::string_view> args) {
+    return parseExportArguments(args);
+}
+
+TEST(ExportOptions, DefaultsAreTheWindowsStartPicture) {
+    const ParseOutcome r = parse({"-o", "x.png"});
+    ASSERT_TRUE(r.request) << r.error;
+    const ExportSettings& s = r.request->settings;
+    EXPECT_EQ(s.count, 12);
+    EXPECT_EQ(s.elevation, 60);
+    EXPECT_EQ(s.edge, 120);
+    EXPECT_EQ(s.turn, 0);
+    EXPECT_EQ(s.zoom, 0);
+    EXPECT_EQ(s.width, 793);
+    EXPECT_EQ(s.height, 669);
+    EXPECT_EQ(r.request->format, OutputFormat::Png);
+}
+
+TEST(ExportOptions, ReadsEveryOptionInBothSpellings) {
+    const ParseOutcome r =
+        parse({"--count", "-2147483648", "--elevation=+90", "--edge", "0", "--turn", "2147483647",
+               "--zoom=-10000", "--size", "1x16384", "--output", "Out.SVG"});
+    ASSERT_TRUE(r.request) << r.error;
+    const ExportSettings& s = r.request->settings;
+    EXPECT_EQ(s.count, -2147483647 - 1);
+    EXPECT_EQ(s.elevation, 90);
+    EXPECT_EQ(s.edge, 0);
+    EXPECT_EQ(s.turn, 2147483647);
+    EXPECT_EQ(s.zoom, -10000);
+    EXPECT_EQ(s.width, 1);
+    EXPECT_EQ(s.height, 16384);
+    EXPECT_EQ(r.request->format, OutputFormat::Svg);
+}
+
+TEST(ExportOptions, FormatFollowsTheExtension) {
+    const std::vector<std::pair<std::string_view, std::optional<OutputFormat>>> cases{
+        {"a.png", OutputFormat::Png}, {"dir.v2/a.JSON", OutputFormat::Json},
+        {"a.obj", OutputFormat::Obj}, {"a.svg", OutputFormat::Svg},
+        {"-", OutputFormat::Json},    {"a.bmp", std::nullopt},
+        {"png", std::nullopt},        {"dir.png/file", std::nullopt},
+        {"a.png.tmp", std::nullopt},
+    };
+    for (const auto& [path, format] : cases) {
+        EXPECT_EQ(formatForPath(path), format) << path;
+    }
+}
+
+TEST(ExportOptions, HelpAndVersionNeedNoOutput) {
+    EXPECT_TRUE(parse({"--help"}).request->help);
+    EXPECT_TRUE(parse({"-h"}).request->help);
+    EXPECT_TRUE(parse({"--version"}).request->version);
+}
+
+struct BadCase {
+    std::vector<std::string_view> args;
+    std::string mentions; // the message must name the option and the problem
+};
+
+TEST(ExportOptions, BadInputGetsOneClearMessage) {
+    const std::vector<BadCase> cases{
+        {{"--count", "abc", "-o", "x.png"}, "--count: 'abc' is not a whole number"},
+        {{"--count", "1.5", "-o", "x.png"}, "--count: '1.5' is not a whole number"},
+        {{"--count", "", "-o", "x.png"}, "--count: '' is not a whole number"},
+        {{"--count", " 5", "-o", "x.png"}, "not a whole number"},
+        {{"--count", "5 ", "-o", "x.png"}, "not a whole number"},
+        {{"--count", "+-5", "-o", "x.png"}, "not a whole number"},
+        {{"--count", "0x10", "-o", "x.png"}, "not a whole number"},
+        {{"--edge", "2147483648", "-o", "x.png"}, "--edge: '2147483648' is out of range"},
+        {{"--turn", "-2147483649", "-o", "x.png"}, "--turn: '-2147483649' is out of range"},
+        {{"--zoom", "99999999999999999999", "-o", "x.png"}, "--zoom: "},
+        {{"--size", "800", "-o", "x.png"}, "--size: expected WIDTHxHEIGHT"},
+        {{"--size", "16385x10", "-o", "x.png"},
+         "--size width: '16385' is out of range (0 to 16384)"},
+        {{"--size", "10x-1", "-o", "x.png"}, "--size height: '-1' is out of range"},
+        {{"--size", "x10", "-o", "x.png"}, "--size width: '' is not a whole number"},
+        {{"--size", "0x10", "-o", "x.png"}, "a PNG needs a width and height of at least 1"},
+        {{"--size", "10x0", "-o", "x.png"}, "a PNG needs a width and height of at least 1"},
+        {{"--count"}, "--count: missing value"},
+        {{"-o"}, "-o: missing value"},
+        {{"--frobnicate", "-o", "x.png"}, "unknown option '--frobnicate'"},
+        {{"-x", "-o", "x.png"}, "unknown option '-x'"},
+        {{"picture.png"}, "unexpected argument 'picture.png'"},
+        {{"--help=yes"}, "--help: takes no value"},
+        {{"--count", "5"}, "no output file given"},
+        {{"-o", ""}, "no output file given"},
+        {{"-o", "x.bmp"}, "'x.bmp' has an unknown extension"},
+        {{"-o", "x"}, "unknown extension"},
+    };
+    for (const auto& c : cases) {
+        const ParseOutcome r = parse(c.args);
+        EXPECT_FALSE(r.request) << c.mentions;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << "got: " << r.error << "\nwanted: " << c.mentions;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST(ExportOptions, ZeroSizedSurfacesAreFineForTextFormats) {
+    for (std::string_view out : {"a.svg", "a.json", "a.obj", "-"}) {
+        EXPECT_TRUE(parse({"--size", "0x0", "-o", out}).request) << out;
+    }
+}
+
+} // namespace
+} // namespace kaleido
