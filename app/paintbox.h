@@ -1,0 +1,34 @@
+#pragma once
+// The drawing surface. It computes nothing: it asks for a picture on every
+// paint event and paints only the image it was last handed, at (0, 0).
+
+#include <QImage>
+#include <QWidget>
+
+namespace kaleido {
+
+class PaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaintBox(QWidget* parent = nullptr);
+
+    // Takes a finished picture and puts it on the screen before returning.
+    // Inside the paint event the picture is painted by that same event.
+    void present(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+
+signals:
+    // A paint request from the window system; the handler is expected to
+    // present a picture of the current size.
+    void OnPaint();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
+    bool m_inPaintEvent = false;
+    bool m_presenting = false;
+};
+
+} // namespace kaleido

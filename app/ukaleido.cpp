@@ -1,0 +1,374 @@
+#include "ukaleido.h"
+
+#include "drawingpass.h"
+#include "framepainter.h"
+#include "paintbox.h"
+#include "placement.h"
+#include "spinedit.h"
+#include "zoom.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStringList>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <variant>
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+constexpr QSize DesignClientSize{994, 669};
+constexpr int SettingsPanelWidth = 201;
+constexpr int FontPixelHeight = 12;
+constexpr int AnimationIntervalMs = 10;
+// The turning angle runs 1..360 upwards and 359..0 downwards.
+constexpr std::int32_t UpwardWrap = 1;
+constexpr std::int32_t DownwardWrap = 359;
+
+const QColor White{255, 255, 255};
+const QColor PanelGrey{240, 240, 240};
+const QColor Navy{0, 0, 128};
+
+const char* const WindowCaption = "Kaleidozyklus";
+const char* const AnimationOffCaption = "Animation";
+const char* const AnimationOnCaption = "Abbruch";
+
+// Trailing blanks belong to the lines; line 11 is empty, line 18 one blank.
+const std::array<const char*, 18> ExplanationLines{
+    "Unter einem Kaleidozyklus ",
+    "versteht man einen Ring ",
+    "aus einer geraden Anzahl ",
+    "von Tetraedern.",
+    "Die Tetraeder sind an je ",
+    "zwei gegenüberliegenden ",
+    "Kanten verbunden. Diese ",
+    "Kanten sind windschief ",
+    "und verlaufen senkrecht ",
+    "zueinander.",
+    "",
+    "Das Besondere ist, dass ",
+    "man diesen Ring ohne ",
+    "Ende in sich drehen kann ",
+    "und dass sich dabei jede ",
+    "Pyramide von allen Seiten ",
+    "zeigt. ",
+    " ",
+};
+
+struct SpinRange {
+    std::int32_t minValue;
+    std::int32_t maxValue;
+    std::int32_t increment;
+    std::int32_t value;
+};
+
+using ControlField =
+    std::variant<QLabel * Tfkaleido::*, SpinEdit * Tfkaleido::*, QPushButton * Tfkaleido::*,
+                 QCheckBox * Tfkaleido::*, QPlainTextEdit * Tfkaleido::*>;
+
+constexpr int NoTabStop = -1;
+
+struct SettingsControl {
+    ControlField field;
+    const char* name;
+    QRect geometry; // in Panel2; labels take their size from their text
+    const char* text;
+    SpinRange range;
+    int tabOrder;
+    bool heading = false;
+};
+
+// The settings column, top to bottom.
+const std::array<SettingsControl, 14> SettingsControls{{
+    {&Tfkaleido::Label5, "Label5", {16, 16, 88, 14}, "Einstellungen", {}, NoTabStop, true},
+    {&Tfkaleido::Label2, "Label2", {16, 40, 87, 14}, "Tetraederzahl", {}, NoTabStop},
+    {&Tfkaleido::SpinEdit1, "SpinEdit1", {136, 34, 54, 23}, nullptr, {6, 20, 2, 12}, 4},
+    {&Tfkaleido::Label3, "Label3", {16, 64, 107, 14}, "Höhenwinkel in °", {}, NoTabStop},
+    {&Tfkaleido::SpinEdit2, "SpinEdit2", {136, 60, 54, 23}, nullptr, {0, 90, 1, 60}, 5},
+    {&Tfkaleido::Label1, "Label1", {16, 88, 80, 14}, "Kantenlänge", {}, NoTabStop},
+    {&Tfkaleido::SpinEdit3, "SpinEdit3", {136, 86, 54, 23}, nullptr, {50, 200, 1, 120}, 6},
+    {&Tfkaleido::Button1, "Button1", {24, 120, 75, 25}, "Zoom in", {}, 2},
+    {&Tfkaleido::Button3, "Button3", {104, 120, 75, 25}, "Zoom out", {}, 8},
+    {&Tfkaleido::Label4, "Label4", {16, 168, 96, 14}, "Drehwinkel in °", {}, NoTabStop},
+    {&Tfkaleido::SpinEdit4, "SpinEdit4", {136, 162, 54, 23}, nullptr, {0, 360, 1, 0}, 7},
+    {&Tfkaleido::Checkbox1, "Checkbox1", {16, 192, 145, 17}, "rückwärts drehen", {}, 0},
+    {&Tfkaleido::Button2, "Button2", {40, 224, 121, 25}, "Animation", {}, 3},
+    {&Tfkaleido::Memo1, "Memo1", {8, 264, 177, 265}, nullptr, {}, 1},
+}};
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+// A panel without caption, border or bevel, filled with its own colour.
+QWidget* makePanel(QWidget* parent, const char* name, const QColor& colour) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    setColour(panel, QPalette::Window, colour);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+// Fills `parent` with `child`, edge to edge.
+void fill(QWidget* parent, QWidget* child, int stretch = 0) {
+    auto* layout = new QHBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(child, stretch);
+}
+
+void configure(QLabel* label, const SettingsControl& row) {
+    label->setText(QString::fromUtf8(row.text));
+    label->move(row.geometry.topLeft());
+    if (row.heading) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        setColour(label, QPalette::WindowText, Navy);
+    }
+    label->adjustSize();
+}
+
+void configure(SpinEdit* edit, const SettingsControl& row) {
+    edit->setGeometry(row.geometry);
+    edit->setRange(row.range.minValue, row.range.maxValue);
+    edit->setIncrement(row.range.increment);
+    edit->setText(QString::number(row.range.value));
+}
+
+void configure(QPushButton* button, const SettingsControl& row) {
+    button->setGeometry(row.geometry);
+    button->setText(QString::fromUtf8(row.text));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+}
+
+void configure(QCheckBox* box, const SettingsControl& row) {
+    box->setGeometry(row.geometry);
+    box->setText(QString::fromUtf8(row.text));
+}
+
+void configure(QPlainTextEdit* memo, const SettingsControl& row) {
+    memo->setGeometry(row.geometry);
+    memo->setFrameShape(QFrame::NoFrame);
+    setColour(memo, QPalette::Base, PanelGrey);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WordWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setTabChangesFocus(true);
+    QStringList lines;
+    for (const char* line : ExplanationLines) {
+        lines << QString::fromUtf8(line);
+    }
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
+Tfkaleido::Tfkaleido(FramePainter painter, QWidget* parent)
+    : QWidget(parent), m_painter(painter ? std::move(painter) : FramePainter(&paintFrame)) {
+    setObjectName(QStringLiteral("fkaleido"));
+    setWindowTitle(QString::fromUtf8(WindowCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/kaleidozyklus/kaleidozyklus.png")));
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(FontPixelHeight);
+    setFont(font);
+
+    buildPanels();
+    buildSettingsPanel();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(AnimationIntervalMs);
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    resize(DesignClientSize);
+    // Given to Checkbox1 when the window first becomes active.
+    Checkbox1->setFocus(Qt::OtherFocusReason);
+    bindEvents();
+}
+
+Tfkaleido::~Tfkaleido() {
+    // The controls outlive this object's members; a focus change while they
+    // are torn down must not reach a handler.
+    Timer1->stop();
+    for (SpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4}) {
+        disconnect(edit, nullptr, this, nullptr);
+    }
+    disconnect(Paintbox1, nullptr, this, nullptr);
+}
+
+void Tfkaleido::buildPanels() {
+    Panel1 = makePanel(this, "Panel1", White);
+    kaleido = makePanel(Panel1, "kaleido", White);
+    Panel3 = makePanel(kaleido, "Panel3", White);
+    Panel2 = makePanel(kaleido, "Panel2", PanelGrey);
+    Panel2->setFixedWidth(SettingsPanelWidth);
+    Paintbox1 = new PaintBox(Panel3);
+    Paintbox1->setObjectName(QStringLiteral("Paintbox1"));
+
+    fill(this, Panel1);
+    fill(Panel1, kaleido);
+    auto* columns = new QHBoxLayout(kaleido);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addWidget(Panel3, 1);
+    columns->addWidget(Panel2, 0);
+    fill(Panel3, Paintbox1);
+}
+
+void Tfkaleido::buildSettingsPanel() {
+    std::vector<std::pair<int, QWidget*>> tabStops;
+    for (const SettingsControl& row : SettingsControls) {
+        std::visit(
+            [&](auto field) {
+                using Control =
+                    std::remove_pointer_t<std::remove_reference_t<decltype(this->*field)>>;
+                auto* control = new Control(Panel2);
+                control->setObjectName(QString::fromLatin1(row.name));
+                configure(control, row);
+                this->*field = control;
+                if (row.tabOrder != NoTabStop) {
+                    tabStops.emplace_back(row.tabOrder, control);
+                }
+            },
+            row.field);
+    }
+    std::sort(tabStops.begin(), tabStops.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabStops.size(); ++i) {
+        setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    }
+}
+
+// Made after every spin edit holds its start value, so building the window
+// runs no handler.
+void Tfkaleido::bindEvents() {
+    connect(Paintbox1, &PaintBox::OnPaint, this, &Tfkaleido::Paintbox1Paint);
+    for (SpinEdit* edit : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4}) {
+        connect(edit, &SpinEdit::OnChange, this, &Tfkaleido::Paintbox1Paint);
+    }
+    connect(Button1, &QPushButton::clicked, this, &Tfkaleido::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &Tfkaleido::Button3Click);
+    connect(Button2, &QPushButton::clicked, this, &Tfkaleido::D29C);
+    connect(Timer1, &QTimer::timeout, this, &Tfkaleido::Timer1Timer);
+}
+
+void Tfkaleido::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) {
+        return; // restored from minimised: not a new showing
+    }
+    FormShow();
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* s = screen()) {
+            move(s->geometry().topLeft() +
+                 centredTopLeft(s->geometry().size(), frameGeometry().size()));
+        }
+    }
+}
+
+void Tfkaleido::S7C() {
+    close();
+}
+
+void Tfkaleido::kaleidober() {
+    const std::int32_t count = SpinEdit1->Value();
+    const std::int32_t edgeLength = SpinEdit3->Value();
+    const std::int32_t turnDegrees = SpinEdit4->Value();
+    kaleido::kaleidober(Model, count, edgeLength, turnDegrees);
+}
+
+void Tfkaleido::Paintwmf(Frame& frame) {
+    const ViewSettings view{SpinEdit2->Value(), Scale, Paintbox1->width(), Paintbox1->height()};
+    kaleido::Paintwmf(Model, view, frame);
+}
+
+void Tfkaleido::Paintbox1Paint() {
+    Guard.run([this] {
+        // The pass tilts the model in place: build it right before each pass.
+        kaleidober();
+        Frame frame;
+        Paintwmf(frame);
+        if (frame.width > 0 && frame.height > 0) {
+            const QImage picture = m_painter(frame);
+            if (picture.isNull()) {
+                throw PlatformError(ResourcesExhaustedText);
+            }
+            Paintbox1->present(picture);
+        }
+        emit redrawn();
+    });
+}
+
+void Tfkaleido::FormShow() {
+    Guard.run([this] { Scale = InitialScale; });
+}
+
+void Tfkaleido::Button1Click() {
+    Guard.run([this] {
+        Scale = zoomedIn(Scale);
+        Paintbox1Paint();
+    });
+}
+
+void Tfkaleido::Button3Click() {
+    Guard.run([this] {
+        Scale = zoomedOut(Scale);
+        Paintbox1Paint();
+    });
+}
+
+void Tfkaleido::D29C() {
+    Guard.run([this] {
+        const bool wasRunning = Timer1->isActive();
+        if (wasRunning) {
+            Timer1->stop();
+        } else {
+            Timer1->start();
+        }
+        // A timer the system refused leaves the animation off, so the next
+        // click tries again instead of silently switching nothing off.
+        const bool running = Timer1->isActive();
+        Button2->setText(QString::fromUtf8(running ? AnimationOnCaption : AnimationOffCaption));
+        if (!wasRunning && !running) {
+            throw PlatformError(NoTimerText);
+        }
+    });
+}
+
+void Tfkaleido::Timer1Timer() {
+    Guard.run([this] {
+        std::int64_t next = 0;
+        if (Checkbox1->isChecked()) {
+            next = std::int64_t{SpinEdit4->Value()} + 1;
+            if (next > SpinEdit4->MaxValue()) {
+                next = UpwardWrap;
+            }
+        } else {
+            next = std::int64_t{SpinEdit4->Value()} - 1;
+            if (next < 0) {
+                next = DownwardWrap;
+            }
+        }
+        SpinEdit4->setValue(next);
+    });
+}
+
+} // namespace kaleido

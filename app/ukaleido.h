@@ -1,0 +1,107 @@
+#pragma once
+// The main window. How the parts fit:
+//
+//   SpinEdit1..4 ──OnChange──┐
+//   Paintbox1 ────OnPaint────┼──> Paintbox1Paint: kaleidober (model from the
+//   Button1/3 (zoom) ────────┘      count, edge length, turning angle)
+//   Timer1 ──> Timer1Timer ──> SpinEdit4       -> Paintwmf (tilt, project,
+//                                               order, shade: a Frame)
+//                                               -> paintFrame (QImage)
+//                                               -> Paintbox1->present
+//
+// The settings live only as the texts of the four spin edits and are read
+// afresh by every redraw. The model is rebuilt before every drawing pass
+// because the pass tilts it in place. Every handler runs behind Guard.
+
+#include "errorguard.h"
+#include "frame.h"
+#include "kaleidomodel.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace kaleido {
+
+class PaintBox;
+class SpinEdit;
+
+// Turns a finished frame into the picture for the drawing surface; a null
+// image for a surface that is not empty means the image could not be made.
+using FramePainter = std::function<QImage(const Frame&)>;
+
+class Tfkaleido : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfkaleido(FramePainter painter = {}, QWidget* parent = nullptr);
+    ~Tfkaleido() override;
+
+    // Components, in the order of the form.
+    QWidget* Panel1;
+    QWidget* kaleido;
+    QWidget* Panel2;
+    QLabel* Label2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QWidget* Panel3;
+    PaintBox* Paintbox1;
+    QLabel* Label3;
+    QLabel* Label4;
+    QTimer* Timer1;
+    QLabel* Label5;
+    QCheckBox* Checkbox1;
+    QLabel* Label1;
+    QPlainTextEdit* Memo1;
+    SpinEdit* SpinEdit1;
+    SpinEdit* SpinEdit2;
+    SpinEdit* SpinEdit3;
+    SpinEdit* SpinEdit4;
+    QPushButton* Button3;
+
+    // Rebuilt by every redraw; tilted in place by each drawing pass.
+    KaleidoModel Model;
+    // The zoom divisor in model units per pixel: 0 until the window is shown.
+    double Scale = 0.0;
+
+    ErrorGuard Guard{this};
+
+public slots:
+    void S7C();
+    void Paintbox1Paint();
+    void D29C();
+    void Timer1Timer();
+    void Button3Click();
+    void Button1Click();
+    void FormShow();
+
+public:
+    // Builds Model from SpinEdit1, SpinEdit3 and SpinEdit4, read in this order.
+    void kaleidober();
+    // Draws the freshly built Model for SpinEdit2 and Scale at the size of
+    // Paintbox1.
+    void Paintwmf(Frame& frame);
+
+signals:
+    // After every redraw that put a picture on the drawing surface.
+    void redrawn();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPanels();
+    void buildSettingsPanel();
+    void bindEvents();
+
+    FramePainter m_painter;
+    bool m_placed = false;
+};
+
+} // namespace kaleido
