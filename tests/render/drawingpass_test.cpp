@@ -245,13 +245,17 @@ bool withinGuardLimit(const PixelPoint& p) {
 }
 
 // Zoomed in so far that corners leave the 32-bit and then the 64-bit range:
-// the faces near the centre are clipped into the guard band, never wrapped.
+// faces are clipped into the guard band, never wrapped. Seen from the side at
+// this turning angle a face covers the centre, so the picture never empties.
 TEST(Paintwmf, ExtremeZoomClipsIntoTheGuardBand) {
     for (std::int32_t clicks : {100, 150, 170, 400, 1000, 7000, 8000, 100000}) {
         SCOPED_TRACE(clicks);
-        const auto d = draw(12, 60, 120, 0, scaleAfterClicks(clicks), 793, 669);
+        const auto d = draw(12, 0, 120, 20, scaleAfterClicks(clicks), 793, 669);
+        ASSERT_GT(d->frame.drawnCount, 0);
+        int clipped = 0;
         for (std::int32_t i = 0; i < d->frame.drawnCount; ++i) {
             const DrawnFace& face = d->frame.faces[i];
+            clipped += face.clipped;
             ASSERT_GE(face.cornerCount, 3);
             ASSERT_LE(face.cornerCount, 7);
             for (std::int32_t k = 0; k < face.cornerCount; ++k) {
@@ -260,6 +264,7 @@ TEST(Paintwmf, ExtremeZoomClipsIntoTheGuardBand) {
                     << face.face;
             }
         }
+        EXPECT_EQ(clipped > 0, clicks >= 150);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace kaleido {
 namespace {
@@ -61,35 +62,46 @@ TEST(FramePainter, ZeroSizedSurfaceGivesNoImage) {
     EXPECT_TRUE(paintFrame(f).isNull());
 }
 
-// A face whose corner lies far off the surface paints the same pixels on the
+// A face whose corners lie far off the surface paints the same pixels on the
 // surface whether it is handed over whole or clipped to the guard band first.
-TEST(FramePainter, ClippedFacesPaintLikeWholeOnes) {
-    for (std::int32_t far : {100000, 1000000, GuardLimit}) {
-        SCOPED_TRACE(far);
-        Frame whole;
-        whole.width = 400;
-        whole.height = 300;
-        whole.drawnCount = 1;
-        whole.faces[0] = {0, 0, 200, 3, {}, false};
-        whole.faces[0].corners[0] = {50, 40};
-        whole.faces[0].corners[1] = {far, far / 3};
-        whole.faces[0].corners[2] = {30, 280};
-        Frame clipped = whole;
-        DrawnFace& c = clipped.faces[0];
-        c.cornerCount =
-            clipToGuardBand({{{50, 40}, {static_cast<long double>(far), far / 3.0L}, {30, 280}}},
-                            400, 300, GuardMargin, c.corners);
-        c.clipped = true;
-        const QImage a = paintFrame(whole);
-        const QImage b = paintFrame(clipped);
-        int differing = 0;
-        for (int y = 0; y < 300; ++y) {
-            for (int x = 0; x < 400; ++x) {
-                differing += a.pixel(x, y) != b.pixel(x, y);
+TEST(FramePainter, FarCornersPaintLikeClippedOnes) {
+    using Triangle = std::array<ExactPoint, 3>;
+    // Beyond the guard limit the painter itself loses precision; that is why we clip.
+    for (long double far : {1e5L, 1e6L, static_cast<long double>(GuardLimit)}) {
+        const std::vector<Triangle> triangles{
+            {{{50, 40}, {far, far / 3}, {30, 280}}},
+            {{{-far, 10}, {350, 290}, {390, 5}}},
+            {{{-far, -far}, {far, -far / 2}, {0, far}}}, // covers the whole surface
+            {{{-far, -far}, {far, far}, {-far + 1, -far + 3}}},
+        };
+        for (std::size_t t = 0; t < triangles.size(); ++t) {
+            SCOPED_TRACE(::testing::Message() << "far " << static_cast<double>(far) << " #" << t);
+            Frame whole;
+            whole.width = 400;
+            whole.height = 300;
+            whole.drawnCount = 1;
+            whole.faces[0] = {0, 0, 200, 3, {}, false};
+            for (int k = 0; k < 3; ++k) {
+                whole.faces[0].corners[k] = {static_cast<std::int32_t>(triangles[t][k].x),
+                                             static_cast<std::int32_t>(triangles[t][k].y)};
             }
+            Frame clipped = whole;
+            DrawnFace& c = clipped.faces[0];
+            c.cornerCount = clipToGuardBand(triangles[t], 400, 300, GuardMargin, c.corners);
+            if (c.cornerCount == 0) {
+                clipped.drawnCount = 0;
+            }
+            const QImage a = paintFrame(whole);
+            const QImage b = paintFrame(clipped);
+            int differing = 0;
+            for (int y = 0; y < 300; ++y) {
+                for (int x = 0; x < 400; ++x) {
+                    differing += a.pixel(x, y) != b.pixel(x, y);
+                }
+            }
+            // The clipped corners are rounded to whole pixels; an edge may move by one.
+            EXPECT_LE(differing, 300) << "of " << 400 * 300;
         }
-        // The clipped corners are rounded to whole pixels; the edge may move by one.
-        EXPECT_LE(differing, 300) << "of " << 400 * 300;
     }
 }
 
