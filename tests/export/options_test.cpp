@@ -90,6 +90,7 @@ TEST(ExportOptions, BadInputGetsOneClearMessage) {
         {{"--frobnicate", "-o", "x.png"}, "unknown option '--frobnicate'"},
         {{"-x", "-o", "x.png"}, "unknown option '-x'"},
         {{"picture.png"}, "unexpected argument 'picture.png'"},
+        {{"two\nlines\x01"}, "unexpected argument 'two\\x0alines\\x01'"},
         {{"--help=yes"}, "--help: takes no value"},
         {{"--count", "5"}, "no output file given"},
         {{"-o", ""}, "no output file given"},
