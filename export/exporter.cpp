@@ -3,13 +3,19 @@
 #include "framepainter.h"
 #include "options.h"
 #include "scene.h"
+#include "stopsignal.h"
 #include "textformats.h"
+#include "turnexport.h"
+
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QSaveFile>
 #include <QString>
 
+#include <csignal>
+#include <iostream>
 #include <memory>
 #include <ostream>
 
@@ -32,8 +38,10 @@ QByteArray encodePng(const Frame& frame) {
     return bytes;
 }
 
-QByteArray encode(const ExportRequest& request, const Scene& scene) {
-    switch (request.format) {
+} // namespace
+
+QByteArray encodeScene(OutputFormat format, const Scene& scene) {
+    switch (format) {
     case OutputFormat::Png:
         return encodePng(scene.frame);
     case OutputFormat::Svg:
@@ -41,12 +49,11 @@ QByteArray encode(const ExportRequest& request, const Scene& scene) {
     case OutputFormat::Obj:
         return toBytes(sceneToObj(scene));
     case OutputFormat::Json:
+    case OutputFormat::Gif: // a run of its own, never a single scene
         break;
     }
     return toBytes(sceneToJson(scene));
 }
-
-} // namespace
 
 std::string writeFileAtomically(const std::string& path, const QByteArray& bytes) {
     QSaveFile file(QString::fromStdString(path));
@@ -76,9 +83,22 @@ int runExporter(std::span<const std::string_view> args, std::ostream& out, std::
         out << ProgramName << ' ' << Version << '\n';
         return ExitOk;
     }
+    if (request.format == OutputFormat::Gif || (request.framesGiven && request.output != "-") ||
+        request.frames > 1) {
+        const StopOnSignal stopper;
+        TurnRunControl control(stopper.flag());
+        control.progress = request.quiet ? ProgressStyle::Silent
+                           : &err == &std::cerr && isatty(STDERR_FILENO) != 0
+                               ? ProgressStyle::Bar
+                               : ProgressStyle::Lines;
+        control.stoppedStatus = [&stopper] {
+            return ExitSignalBase + (stopper.signalNumber() != 0 ? stopper.signalNumber() : SIGINT);
+        };
+        return exportTurn(request, err, control);
+    }
     const auto scene = std::make_unique<Scene>();
     composeScene(request.settings, *scene);
-    const QByteArray bytes = encode(request, *scene);
+    const QByteArray bytes = encodeScene(request.format, *scene);
     if (request.output == "-") {
         out.write(bytes.constData(), bytes.size());
         out.flush();

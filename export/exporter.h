@@ -11,11 +11,17 @@
 
 namespace kaleido {
 
+enum class OutputFormat;
+struct Scene;
+
 int runExporter(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 // Writes `bytes` to a temporary file beside `path` and renames it into
 // place, so a failed write never leaves a partial file. Returns an error
 // message, or an empty string on success.
 std::string writeFileAtomically(const std::string& path, const QByteArray& bytes);
+
+// One scene as the bytes of a PNG, SVG, JSON or OBJ file.
+QByteArray encodeScene(OutputFormat format, const Scene& scene);
 
 } // namespace kaleido

@@ -12,6 +12,24 @@ namespace {
 
 using Int = std::int32_t;
 
+// Quotes a piece of the command line for a message, control bytes escaped,
+// so that the message stays on one line whatever was typed.
+std::string quote(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
 // Parses a whole number in [low, high]; on failure returns the message.
 std::optional<std::string> parseWhole(std::string_view option, std::string_view text, Int low,
                                       Int high, Int& out) {
@@ -25,7 +43,7 @@ std::optional<std::string> parseWhole(std::string_view option, std::string_view 
     std::int64_t value = 0;
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-    const auto quoted = "'" + std::string(text) + "'";
+    const auto quoted = quote(text);
     if (digits.empty() || ptr != end || ec == std::errc::invalid_argument) {
         return std::string(option) + ": " + quoted + " is not a whole number";
     }
@@ -40,7 +58,7 @@ std::optional<std::string> parseWhole(std::string_view option, std::string_view 
 std::optional<std::string> parseSize(std::string_view text, ExportSettings& s) {
     const auto x = text.find_first_of("xX");
     if (x == std::string_view::npos) {
-        return "--size: expected WIDTHxHEIGHT, got '" + std::string(text) + "'";
+        return "--size: expected WIDTHxHEIGHT, got " + quote(text);
     }
     if (auto error = parseWhole("--size width", text.substr(0, x), 0, MaxSurfaceSide, s.width)) {
         return error;
@@ -65,8 +83,15 @@ Handler wholeNumber(std::string_view name, Int ExportSettings::*field) {
     };
 }
 
-const std::array<OptionSpec, 9>& optionTable() {
-    static const std::array<OptionSpec, 9> table{{
+Handler flag(bool ExportRequest::*field) {
+    return [field](ExportRequest& r, std::string_view) -> std::optional<std::string> {
+        r.*field = true;
+        return std::nullopt;
+    };
+}
+
+const std::array<OptionSpec, 14>& optionTable() {
+    static const std::array<OptionSpec, 14> table{{
         {"--count", "", true, wholeNumber("--count", &ExportSettings::count)},
         {"--elevation", "", true, wholeNumber("--elevation", &ExportSettings::elevation)},
         {"--edge", "", true, wholeNumber("--edge", &ExportSettings::edge)},
@@ -74,6 +99,24 @@ const std::array<OptionSpec, 9>& optionTable() {
         {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom)},
         {"--size", "", true,
          [](ExportRequest& r, std::string_view v) { return parseSize(v, r.settings); }},
+        {"--frames", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             r.framesGiven = true;
+             return parseWhole("--frames", v, 1, MaxFrames, r.frames);
+         }},
+        {"--step", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             Int step = 1;
+             auto error = parseWhole("--step", v, 1, MaxStep, step);
+             r.step = step;
+             return error;
+         }},
+        {"--reverse", "", false, flag(&ExportRequest::reverse)},
+        {"--quiet", "-q", false, flag(&ExportRequest::quiet)},
+        {"--threads", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             return parseWhole("--threads", v, 0, MaxThreads, r.threads);
+         }},
         {"--output", "-o", true,
          [](ExportRequest& r, std::string_view v) -> std::optional<std::string> {
              r.output = std::string(v);
@@ -120,8 +163,9 @@ std::optional<OutputFormat> formatForPath(std::string_view path) {
     std::string ext(path.substr(dot + 1));
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::pair<std::string_view, OutputFormat>, 4> formats{{
+    static constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> formats{{
         {"png", OutputFormat::Png},
+        {"gif", OutputFormat::Gif},
         {"svg", OutputFormat::Svg},
         {"json", OutputFormat::Json},
         {"obj", OutputFormat::Obj},
@@ -149,8 +193,8 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
         const OptionSpec* spec = findOption(arg);
         if (spec == nullptr) {
             return failure(arg.starts_with("-") && arg != "-"
-                               ? "unknown option '" + std::string(arg) + "' (see --help)"
-                               : "unexpected argument '" + std::string(arg) + "' (see --help)");
+                               ? "unknown option " + quote(arg) + " (see --help)"
+                               : "unexpected argument " + quote(arg) + " (see --help)");
         }
         std::string_view value;
         if (spec->takesValue) {
@@ -177,15 +221,16 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     }
     const auto format = formatForPath(request.output);
     if (!format) {
-        return failure("--output: '" + request.output +
-                       "' has an unknown extension (use .png, .svg, .json or .obj)");
+        return failure("--output: " + quote(request.output) +
+                       " has an unknown extension (use .png, .gif, .svg, .json or .obj)");
     }
     request.format = *format;
-    if (request.format == OutputFormat::Png &&
-        (request.settings.width == 0 || request.settings.height == 0)) {
-        return failure("--size: a PNG needs a width and height of at least 1, got " +
-                       std::to_string(request.settings.width) + "x" +
-                       std::to_string(request.settings.height));
+    const bool picture = request.format == OutputFormat::Png || request.format == OutputFormat::Gif;
+    if (picture && (request.settings.width == 0 || request.settings.height == 0)) {
+        return failure(
+            "--size: a " + std::string(request.format == OutputFormat::Gif ? "GIF" : "PNG") +
+            " needs a width and height of at least 1, got " +
+            std::to_string(request.settings.width) + "x" + std::to_string(request.settings.height));
     }
     return {request, {}};
 }
@@ -193,21 +238,42 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
 std::string exportUsage() {
     return R"(Usage: kaleidozyklus-export [OPTION]... -o FILE
 Render the kaleidocycle to a file. The format follows FILE's extension:
-.png (the picture), .svg (the faces as polygons), .json (model and frame),
-.obj (the mesh). -o - writes the JSON to standard output.
+.png (the picture), .gif (the turn as a looping animation), .svg (the faces
+as polygons), .json (model and frame), .obj (the mesh). -o - writes the JSON
+to standard output.
 
-Every value is a whole number in the 32-bit signed range.
+Every value is a whole number in the 32-bit signed range unless said otherwise.
   --count N        number of tetrahedra (12; counts outside 0..22 are clamped)
   --elevation DEG  elevation angle of the view in degrees (60)
   --edge L         edge length; a hinge edge is 2L long (120)
-  --turn DEG       turning angle in degrees (0)
+  --turn DEG       turning angle in degrees (0); the first picture of a run
   --zoom K         K clicks of "Zoom in" (negative: -K clicks of "Zoom out") (0)
   --size WxH       drawing surface in pixels, each 0 to 16384 (793x669)
+  --frames N       N pictures of the turning animation, 1 to 100000 (1)
+  --step D         animation ticks from one picture to the next, 1 to 360
+                   (2 for .gif, otherwise 1)
+  --reverse        turn as with "rückwärts drehen" ticked: up by one degree per
+                   tick, 360 wrapping to 1 (default: down, below 0 to 359)
+  -q, --quiet      no progress report
+  --threads N      render on N threads, 0 to 256 (0: one per core)
   -o, --output FILE  where to write (required)
   -h, --help       show this help and exit
       --version    show the version and exit
 
-Exit status: 0 on success, 1 if the file cannot be written, 2 on bad usage.
+With --frames, a file name other than .gif holds the frame number, counted
+from 0, as %d or %0Nd (turn-%03d.png gives turn-000.png, turn-001.png, ...);
+%% stands for a percent sign. Each file is written whole or not at all.
+
+A .gif loops for ever and shows each picture for D centiseconds (at least 2),
+so the window's 100 degrees a second with the default step of 2; browsers
+slow down shorter delays. --frames 180 makes one full turn.
+
+Progress goes to standard error: a bar on a terminal, otherwise a line every
+few seconds. Ctrl+C stops a run; no half-written file is left behind.
+
+Exit status: 0 on success, 1 if a file cannot be written or a picture does
+not fit in memory, 2 on bad usage, 128 + the signal's number if stopped
+(130 for Ctrl+C).
 )";
 }
 

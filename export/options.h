@@ -23,7 +23,11 @@ struct ExportSettings {
 
 inline constexpr std::int32_t MaxSurfaceSide = 16384;
 
-enum class OutputFormat { Png, Svg, Json, Obj };
+enum class OutputFormat { Png, Svg, Json, Obj, Gif };
+
+inline constexpr std::int32_t MaxFrames = 100000;
+inline constexpr std::int32_t MaxStep = 360;
+inline constexpr std::int32_t MaxThreads = 256;
 
 struct ExportRequest {
     ExportSettings settings;
@@ -31,9 +35,16 @@ struct ExportRequest {
     OutputFormat format = OutputFormat::Json;
     bool help = false;
     bool version = false;
+    std::int32_t frames = 1;
+    bool framesGiven = false;         // with --frames, a '%' in the name numbers the files
+    std::optional<std::int32_t> step; // ticks between pictures; absent: the format's default
+    bool reverse = false;             // step as with "rückwärts drehen" ticked
+    bool quiet = false;
+    std::int32_t threads = 0; // 0: one per core
 };
 
-enum ExitStatus : int { ExitOk = 0, ExitWriteFailed = 1, ExitUsage = 2 };
+// A run stopped by a signal exits with 128 + its number: 130 for Ctrl+C.
+enum ExitStatus : int { ExitOk = 0, ExitWriteFailed = 1, ExitUsage = 2, ExitSignalBase = 128 };
 
 struct ParseOutcome {
     std::optional<ExportRequest> request; // empty on error

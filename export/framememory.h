@@ -1,0 +1,22 @@
+#pragma once
+// How much memory the frames of a run may take: what one frame needs while
+// it is made, and how many of them can be in flight at once.
+
+#include "options.h"
+
+#include <cstdint>
+
+namespace kaleido {
+
+// The memory one frame needs from its start to its write, at the most.
+std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t height);
+
+// The memory the system can give without swapping, as far as it says.
+std::int64_t availableMemoryBytes();
+
+// How many frames may be made at once: enough to keep `threads` busy, within
+// half of `available` so the rest of the system keeps room. 0 when a single
+// frame does not fit into `available` at all.
+int framesInFlight(std::int64_t perFrame, std::int64_t available, int threads);
+
+} // namespace kaleido

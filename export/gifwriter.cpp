@@ -1,0 +1,300 @@
+#include "gifwriter.h"
+
+#include "drawingpass.h"
+#include "framepainter.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace kaleido {
+namespace {
+
+// Loop for ever: the application extension browsers read for the repeat count.
+constexpr std::string_view LoopExtensionId = "NETSCAPE2.0";
+constexpr std::array<GifByteType, 3> LoopForever{1, 0, 0};
+// Bits per primary in the source colours.
+constexpr int ColourResolution = 8;
+
+std::string giflibError(const char* what, int code) {
+    const char* text = GifErrorString(code);
+    return std::string(what) + ": " + (text != nullptr ? text : "unknown giflib error");
+}
+
+struct MapDeleter {
+    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+using ColourMap = std::unique_ptr<ColorMapObject, MapDeleter>;
+
+ColourMap makeColourMap(const GifPalette& palette) {
+    std::vector<GifColorType> entries(std::size_t{1} << palette.bitsPerPixel,
+                                      GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < palette.colours.size(); ++i) {
+        const QRgb c = palette.colours[i];
+        entries[i] =
+            GifColorType{static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+                         static_cast<GifByteType>(qBlue(c))};
+    }
+    return ColourMap(GifMakeMapObject(static_cast<int>(entries.size()), entries.data()));
+}
+
+int appendToByteArray(GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    return length;
+}
+
+int writeToDevice(GifFileType* gif, const GifByteType* data, int length) {
+    const qint64 written =
+        static_cast<QIODevice*>(gif->UserData)->write(reinterpret_cast<const char*>(data), length);
+    return written == length ? length : 0;
+}
+
+struct ByteReader {
+    const QByteArray* bytes;
+    qsizetype position = 0;
+};
+
+int readFromByteArray(GifFileType* gif, GifByteType* data, int length) {
+    auto* reader = static_cast<ByteReader*>(gif->UserData);
+    const qsizetype available = reader->bytes->size() - reader->position;
+    const int n = static_cast<int>(std::min<qsizetype>(available, length));
+    std::memcpy(data, reader->bytes->constData() + reader->position, static_cast<std::size_t>(n));
+    reader->position += n;
+    return n;
+}
+
+// Compresses the pixels of `rows` (width x height) as a one-image GIF in memory.
+bool compressImage(const std::vector<GifPixelType>& rows, int width, int height,
+                   const GifPalette& palette, QByteArray& gifBytes, std::string& error) {
+    int code = 0;
+    GifFileType* gif = EGifOpen(&gifBytes, appendToByteArray, &code);
+    if (gif == nullptr) {
+        error = giflibError("cannot start a GIF frame", code);
+        return false;
+    }
+    const ColourMap map = makeColourMap(palette);
+    bool ok = EGifPutScreenDesc(gif, width, height, ColourResolution, 0, map.get()) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < height; ++y) {
+        auto* row = const_cast<GifPixelType*>(rows.data() + static_cast<std::size_t>(y) * width);
+        ok = EGifPutLine(gif, row, width) == GIF_OK;
+    }
+    if (!ok) {
+        error = giflibError("cannot compress a GIF frame", gif->Error);
+    }
+    if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
+        error = giflibError("cannot compress a GIF frame", code);
+        ok = false;
+    }
+    return ok;
+}
+
+// Takes the LZW sub-blocks out of a one-image GIF made by compressImage.
+bool extractCodeBlocks(const QByteArray& gifBytes, QByteArray& blocks, std::string& error) {
+    ByteReader reader{&gifBytes};
+    int code = 0;
+    GifFileType* gif = DGifOpen(&reader, readFromByteArray, &code);
+    if (gif == nullptr) {
+        error = giflibError("cannot read back a GIF frame", code);
+        return false;
+    }
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    bool ok = DGifGetRecordType(gif, &record) == GIF_OK && record == IMAGE_DESC_RECORD_TYPE &&
+              DGifGetImageDesc(gif) == GIF_OK;
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    ok = ok && DGifGetCode(gif, &codeSize, &block) == GIF_OK;
+    while (ok && block != nullptr) {
+        blocks.append(reinterpret_cast<const char*>(block), block[0] + 1);
+        ok = DGifGetCodeNext(gif, &block) == GIF_OK;
+    }
+    if (!ok) {
+        error = giflibError("cannot read back a GIF frame", gif->Error);
+    }
+    DGifCloseFile(gif, &code);
+    return ok;
+}
+
+} // namespace
+
+GifPalette paletteForFaceCount(std::int32_t faceCount) {
+    GifPalette palette;
+    palette.colours.push_back(toQColor(BackgroundColour).rgb());
+    palette.colours.push_back(toQColor(OutlineColour).rgb());
+    for (std::int32_t k = 0; k < faceCount; ++k) {
+        const QRgb shade = toQColor(fillColour(shadeAt(faceCount, k))).rgb();
+        if (std::find(palette.colours.begin(), palette.colours.end(), shade) ==
+            palette.colours.end()) {
+            palette.colours.push_back(shade);
+        }
+    }
+    palette.transparentIndex = static_cast<int>(palette.colours.size());
+    while ((1 << palette.bitsPerPixel) < palette.transparentIndex + 1) {
+        ++palette.bitsPerPixel;
+    }
+    return palette;
+}
+
+bool indexImage(const QImage& image, const GifPalette& palette,
+                std::vector<std::uint8_t>& indices) {
+    const int width = image.width();
+    const int height = image.height();
+    indices.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Runs of one colour are long, so the last hit answers almost every pixel.
+    QRgb lastColour = palette.colours.front();
+    std::uint8_t lastIndex = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::uint8_t* out = indices.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = line[x] | 0xff000000u;
+            if (colour != lastColour) {
+                const auto found =
+                    std::find(palette.colours.begin(), palette.colours.end(), colour);
+                if (found == palette.colours.end()) {
+                    return false;
+                }
+                lastColour = colour;
+                lastIndex = static_cast<std::uint8_t>(found - palette.colours.begin());
+            }
+            out[x] = lastIndex;
+        }
+    }
+    return true;
+}
+
+GifRect changedRect(const std::vector<std::uint8_t>& previous,
+                    const std::vector<std::uint8_t>& current, int width) {
+    const int height = width > 0 ? static_cast<int>(current.size() / width) : 0;
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* a = previous.data() + static_cast<std::size_t>(y) * width;
+        const std::uint8_t* b = current.data() + static_cast<std::size_t>(y) * width;
+        if (std::memcmp(a, b, static_cast<std::size_t>(width)) == 0) {
+            continue;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        int x0 = 0;
+        while (a[x0] == b[x0]) {
+            ++x0;
+        }
+        int x1 = width - 1;
+        while (a[x1] == b[x1]) {
+            --x1;
+        }
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (bottom < 0) {
+        return {};
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& current,
+                                              const std::vector<std::uint8_t>* previous, int width,
+                                              int height, const GifPalette& palette,
+                                              std::string& error) {
+    EncodedGifFrame frame;
+    frame.rect =
+        previous != nullptr ? changedRect(*previous, current, width) : GifRect{0, 0, width, height};
+    if (frame.rect.width == 0) {
+        // Nothing changed; a GIF image cannot be empty, so repeat one pixel.
+        frame.rect = {0, 0, 1, 1};
+        previous = nullptr;
+    }
+    frame.transparent = previous != nullptr;
+    const GifRect& r = frame.rect;
+    std::vector<GifPixelType> rows(static_cast<std::size_t>(r.width) * r.height);
+    for (int y = 0; y < r.height; ++y) {
+        const std::size_t from = static_cast<std::size_t>(r.top + y) * width + r.left;
+        GifPixelType* out = rows.data() + static_cast<std::size_t>(y) * r.width;
+        for (int x = 0; x < r.width; ++x) {
+            const std::uint8_t index = current[from + x];
+            const bool unchanged = previous != nullptr && (*previous)[from + x] == index;
+            out[x] = unchanged ? static_cast<GifPixelType>(palette.transparentIndex) : index;
+        }
+    }
+    QByteArray gifBytes;
+    if (!compressImage(rows, r.width, r.height, palette, gifBytes, error) ||
+        !extractCodeBlocks(gifBytes, frame.codeBlocks, error)) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+GifStream::GifStream(QIODevice& device, int width, int height, const GifPalette& palette)
+    : device_(device), width_(width), height_(height), palette_(palette) {}
+
+GifStream::~GifStream() {
+    if (gif_ != nullptr) {
+        int code = 0;
+        EGifCloseFile(gif_, &code);
+    }
+}
+
+bool GifStream::begin(std::string& error) {
+    int code = 0;
+    gif_ = EGifOpen(&device_, writeToDevice, &code);
+    if (gif_ == nullptr) {
+        error = giflibError("cannot start the GIF", code);
+        return false;
+    }
+    EGifSetGifVersion(gif_, true);
+    const ColourMap map = makeColourMap(palette_);
+    const bool ok =
+        EGifPutScreenDesc(gif_, width_, height_, ColourResolution, 0, map.get()) == GIF_OK &&
+        EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+        EGifPutExtensionBlock(gif_, static_cast<int>(LoopExtensionId.size()),
+                              LoopExtensionId.data()) == GIF_OK &&
+        EGifPutExtensionBlock(gif_, static_cast<int>(LoopForever.size()), LoopForever.data()) ==
+            GIF_OK &&
+        EGifPutExtensionTrailer(gif_) == GIF_OK;
+    if (!ok) {
+        error = giflibError("cannot write the GIF header", gif_->Error);
+    }
+    return ok;
+}
+
+bool GifStream::addFrame(const EncodedGifFrame& frame, int delayCentiseconds, std::string& error) {
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = delayCentiseconds;
+    control.TransparentColor = frame.transparent ? palette_.transparentIndex : NO_TRANSPARENT_COLOR;
+    std::array<GifByteType, 4> extension{};
+    EGifGCBToExtension(&control, extension.data());
+    const GifRect& r = frame.rect;
+    bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension.size()),
+                               extension.data()) == GIF_OK &&
+              EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, nullptr) == GIF_OK;
+    const auto* blocks = reinterpret_cast<const GifByteType*>(frame.codeBlocks.constData());
+    for (qsizetype at = 0; ok && at < frame.codeBlocks.size(); at += blocks[at] + 1) {
+        ok = EGifPutCodeNext(gif_, blocks + at) == GIF_OK;
+    }
+    ok = ok && EGifPutCodeNext(gif_, nullptr) == GIF_OK;
+    if (!ok) {
+        error = giflibError("cannot write a GIF frame", gif_->Error);
+    }
+    return ok;
+}
+
+bool GifStream::finish(std::string& error) {
+    int code = 0;
+    GifFileType* gif = std::exchange(gif_, nullptr);
+    if (EGifCloseFile(gif, &code) != GIF_OK) {
+        error = giflibError("cannot finish the GIF", code);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kaleido

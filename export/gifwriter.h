@@ -1,0 +1,85 @@
+#pragma once
+// The animated GIF: an exact palette for the picture's few colours, each
+// frame compressed on its own (so frames can be encoded in parallel) as the
+// rectangle that changed since the frame before, and a stream that writes
+// the header, the loop extension and the frames in order through giflib.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GifFileType;
+
+namespace kaleido {
+
+// White, navy and the shades the drawing pass can give `faceCount` faces,
+// followed by one spare entry that marks a pixel as unchanged.
+struct GifPalette {
+    std::vector<QRgb> colours; // as QImage holds them, 0xffRRGGBB
+    int transparentIndex = 0;  // == colours.size()
+    int bitsPerPixel = 1;      // the table holds 2^bitsPerPixel entries
+};
+
+GifPalette paletteForFaceCount(std::int32_t faceCount);
+
+// The picture as palette indices, row by row. Returns false, leaving
+// `indices` unspecified, when a pixel has a colour the palette lacks.
+bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std::uint8_t>& indices);
+
+struct GifRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const GifRect&, const GifRect&) = default;
+};
+
+// The smallest rectangle holding every index that differs; empty (width 0)
+// when the two pictures are equal.
+GifRect changedRect(const std::vector<std::uint8_t>& previous,
+                    const std::vector<std::uint8_t>& current, int width);
+
+// One compressed frame: where it goes and its LZW data as GIF sub-blocks
+// (length byte, then the bytes), ready to be copied into the stream.
+struct EncodedGifFrame {
+    GifRect rect;
+    bool transparent = false; // unchanged pixels in `rect` carry the spare index
+    QByteArray codeBlocks;
+};
+
+// Compresses `current` (width x height indices). Without `previous` the whole
+// picture; with it, only what changed, unchanged pixels left transparent so
+// the frame before shows through.
+std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& current,
+                                              const std::vector<std::uint8_t>* previous, int width,
+                                              int height, const GifPalette& palette,
+                                              std::string& error);
+
+// Writes one looping GIF to `device`, frame by frame, each left in place for
+// the next one to draw over.
+class GifStream {
+public:
+    GifStream(QIODevice& device, int width, int height, const GifPalette& palette);
+    ~GifStream();
+    GifStream(const GifStream&) = delete;
+    GifStream& operator=(const GifStream&) = delete;
+
+    // Each returns false and sets `error` if giflib or the device fails.
+    bool begin(std::string& error);
+    bool addFrame(const EncodedGifFrame& frame, int delayCentiseconds, std::string& error);
+    bool finish(std::string& error); // writes the trailer
+
+private:
+    QIODevice& device_;
+    int width_;
+    int height_;
+    GifPalette palette_;
+    GifFileType* gif_ = nullptr;
+};
+
+} // namespace kaleido

@@ -1,0 +1,107 @@
+#pragma once
+// Makes the frames of a run on several threads and hands them over one by
+// one, in frame order, on the calling thread. Frames are independent, so any
+// thread can make any of them; at most `window` finished or unfinished
+// frames exist at a time, which bounds the memory however long the run.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kaleido {
+
+enum class RunOutcome { Completed, Stopped, Failed };
+
+// produce(k) runs on a worker thread and must touch only its own data.
+// consume(k, result) runs on the calling thread for k = 0, 1, ... in order;
+// it returns false to end the run (Failed). Setting `stop` ends it too
+// (Stopped): nothing more is consumed after the flag is seen.
+template <class Result>
+RunOutcome runInOrder(std::int32_t count, int threads, int window,
+                      const std::function<Result(std::int32_t)>& produce,
+                      const std::function<bool(std::int32_t, Result&)>& consume,
+                      const std::atomic<bool>& stop) {
+    // A signal handler can only set the flag, not wake a waiting thread.
+    constexpr auto StopPoll = std::chrono::milliseconds(50);
+    std::mutex mutex;
+    std::condition_variable finished; // a frame is ready for the consumer
+    std::condition_variable room;     // the window has moved on
+    std::map<std::int32_t, Result> ready;
+    std::int32_t nextToStart = 0;
+    std::int32_t nextToConsume = 0;
+    bool ending = false;
+
+    const auto work = [&] {
+        for (;;) {
+            std::int32_t k = 0;
+            {
+                std::unique_lock lock(mutex);
+                room.wait(lock, [&] {
+                    return ending || nextToStart >= count || nextToStart < nextToConsume + window;
+                });
+                if (ending || nextToStart >= count) {
+                    return;
+                }
+                k = nextToStart++;
+            }
+            if (stop.load()) {
+                return;
+            }
+            Result result = produce(k);
+            {
+                std::lock_guard lock(mutex);
+                ready.emplace(k, std::move(result));
+            }
+            finished.notify_one();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        workers.emplace_back(work);
+    }
+
+    RunOutcome outcome = RunOutcome::Completed;
+    while (nextToConsume < count) {
+        std::unique_lock lock(mutex);
+        finished.wait_for(lock, StopPoll,
+                          [&] { return stop.load() || ready.contains(nextToConsume); });
+        if (stop.load()) {
+            outcome = RunOutcome::Stopped;
+            break;
+        }
+        const auto found = ready.find(nextToConsume);
+        if (found == ready.end()) {
+            continue;
+        }
+        Result result = std::move(found->second);
+        ready.erase(found);
+        lock.unlock();
+        const bool ok = consume(nextToConsume, result);
+        lock.lock();
+        ++nextToConsume;
+        lock.unlock();
+        room.notify_all();
+        if (!ok) {
+            outcome = RunOutcome::Failed;
+            break;
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        ending = true;
+    }
+    room.notify_all();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    return outcome;
+}
+
+} // namespace kaleido

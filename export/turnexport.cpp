@@ -1,0 +1,236 @@
+#include "turnexport.h"
+
+#include "exporter.h"
+#include "framememory.h"
+#include "framepainter.h"
+#include "gifwriter.h"
+#include "parallelrender.h"
+#include "scene.h"
+#include "turnsequence.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+constexpr std::string_view ProgramName = "kaleidozyklus-export";
+
+struct RunPlan {
+    std::vector<std::int32_t> angles;
+    int threads = 1;
+    int window = 1;
+};
+
+std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn) {
+    ExportSettings settings = base;
+    settings.turn = turn;
+    auto scene = std::make_unique<Scene>();
+    composeScene(settings, *scene);
+    return scene;
+}
+
+// The picture at `turn` as palette indices, or an error.
+bool indexedPicture(const ExportSettings& settings, std::int32_t turn, const GifPalette& palette,
+                    std::vector<std::uint8_t>& indices, std::string& error) {
+    const QImage image = paintFrame(sceneAt(settings, turn)->frame);
+    if (image.isNull()) {
+        error = "cannot make a " + std::to_string(settings.width) + "x" +
+                std::to_string(settings.height) + " picture: out of memory";
+        return false;
+    }
+    if (!indexImage(image, palette, indices)) {
+        error = "the picture holds a colour outside the GIF palette";
+        return false;
+    }
+    return true;
+}
+
+struct GifWork {
+    std::optional<EncodedGifFrame> frame;
+    std::string error;
+};
+
+struct FileWork {
+    QByteArray bytes;
+};
+
+void reportStop(std::ostream& err, std::string_view what) {
+    err << ProgramName << ": stopped; " << what << '\n';
+}
+
+int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t step,
+             std::ostream& err, const TurnRunControl& control) {
+    const ExportSettings& settings = request.settings;
+    const GifPalette palette = paletteForFaceCount(4 * usableTetrahedronCount(settings.count));
+    const int delay = gifDelayCentiseconds(step);
+    const auto count = static_cast<std::int32_t>(plan.angles.size());
+
+    QSaveFile file(QString::fromStdString(request.output));
+    if (!file.open(QIODevice::WriteOnly)) {
+        err << ProgramName << ": cannot write '" << request.output
+            << "': " << file.errorString().toStdString() << '\n';
+        return ExitWriteFailed;
+    }
+    // Declared after the file: it closes before the file is dropped or committed.
+    GifStream stream(file, settings.width, settings.height, palette);
+    std::string error;
+    if (!stream.begin(error)) {
+        err << ProgramName << ": '" << request.output << "': " << error << '\n';
+        return ExitWriteFailed;
+    }
+
+    // Each frame is stored as what changed since the one before, so a worker
+    // draws that one too: frames stay independent of each other.
+    const std::function<GifWork(std::int32_t)> produce = [&](std::int32_t k) {
+        GifWork work;
+        std::vector<std::uint8_t> current;
+        std::vector<std::uint8_t> previous;
+        if (!indexedPicture(settings, plan.angles[k], palette, current, work.error) ||
+            (k > 0 &&
+             !indexedPicture(settings, plan.angles[k - 1], palette, previous, work.error))) {
+            return work;
+        }
+        work.frame = encodeGifFrame(current, k > 0 ? &previous : nullptr, settings.width,
+                                    settings.height, palette, work.error);
+        return work;
+    };
+    ProgressReport progress(err, control.progress, count);
+    std::int32_t written = 0;
+    const std::function<bool(std::int32_t, GifWork&)> consume = [&](std::int32_t k, GifWork& work) {
+        if (!work.frame) {
+            error = work.error;
+            return false;
+        }
+        if (!stream.addFrame(*work.frame, delay, error)) {
+            return false;
+        }
+        written = k + 1;
+        progress.update(written);
+        if (control.afterFrame) {
+            control.afterFrame(written);
+        }
+        return true;
+    };
+    const RunOutcome outcome =
+        runInOrder(count, plan.threads, plan.window, produce, consume, control.stop);
+    const bool completed = outcome == RunOutcome::Completed && !control.stop.load();
+    progress.finish(written, completed);
+    if (outcome == RunOutcome::Failed) {
+        err << ProgramName << ": '" << request.output << "': " << error << '\n';
+        return ExitWriteFailed;
+    }
+    if (!completed) {
+        reportStop(err, "'" + request.output + "' was not written");
+        return control.stoppedStatus();
+    }
+    if (!stream.finish(error)) {
+        err << ProgramName << ": '" << request.output << "': " << error << '\n';
+        return ExitWriteFailed;
+    }
+    if (!file.commit()) {
+        err << ProgramName << ": cannot write '" << request.output
+            << "': " << file.errorString().toStdString() << '\n';
+        return ExitWriteFailed;
+    }
+    return ExitOk;
+}
+
+int writeFiles(const ExportRequest& request, const RunPlan& plan,
+               const std::optional<NamePattern>& pattern, std::ostream& err,
+               const TurnRunControl& control) {
+    const auto count = static_cast<std::int32_t>(plan.angles.size());
+    const std::function<FileWork(std::int32_t)> produce = [&](std::int32_t k) {
+        return FileWork{encodeScene(request.format, *sceneAt(request.settings, plan.angles[k]))};
+    };
+    ProgressReport progress(err, control.progress, count);
+    std::string error;
+    std::int32_t written = 0;
+    const std::function<bool(std::int32_t, FileWork&)> consume = [&](std::int32_t k,
+                                                                     FileWork& work) {
+        const std::string name = pattern ? pattern->nameFor(k) : request.output;
+        error = writeFileAtomically(name, work.bytes);
+        if (!error.empty()) {
+            return false;
+        }
+        written = k + 1;
+        progress.update(written);
+        if (control.afterFrame) {
+            control.afterFrame(written);
+        }
+        return true;
+    };
+    const RunOutcome outcome =
+        runInOrder(count, plan.threads, plan.window, produce, consume, control.stop);
+    progress.finish(written, outcome == RunOutcome::Completed);
+    if (outcome == RunOutcome::Failed) {
+        err << ProgramName << ": " << error << '\n';
+        return ExitWriteFailed;
+    }
+    if (outcome == RunOutcome::Stopped) {
+        reportStop(err, std::to_string(written) + " of " + std::to_string(count) +
+                            " files written, each of them whole");
+        return control.stoppedStatus();
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+int gifDelayCentiseconds(std::int32_t step) {
+    return std::max(step, MinGifDelayCentiseconds);
+}
+
+int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunControl& control) {
+    if (request.output == "-") {
+        err << ProgramName
+            << ": --output: standard output takes one picture; give a file name for --frames\n";
+        return ExitUsage;
+    }
+    const bool gif = request.format == OutputFormat::Gif;
+    std::optional<NamePattern> pattern;
+    if (!gif && NamePattern::looksLikePattern(request.output)) {
+        std::string error;
+        pattern = NamePattern::parse(request.output, error);
+        if (!pattern) {
+            err << ProgramName << ": --output: " << error << '\n';
+            return ExitUsage;
+        }
+    } else if (!gif && request.frames > 1) {
+        err << ProgramName << ": --output: '" << request.output
+            << "' has no frame number; with --frames " << request.frames
+            << " use %d or %0Nd in the name (such as turn-%03d.png)\n";
+        return ExitUsage;
+    }
+    const std::int32_t step = request.step.value_or(gif ? DefaultGifStep : 1);
+
+    RunPlan plan;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    plan.threads = std::min(request.threads > 0 ? request.threads : cores, request.frames);
+    const std::int64_t perFrame =
+        bytesPerFrame(request.format, request.settings.width, request.settings.height);
+    const std::int64_t available =
+        control.memoryAvailable > 0 ? control.memoryAvailable : availableMemoryBytes();
+    plan.window = framesInFlight(perFrame, available, plan.threads);
+    if (plan.window == 0) {
+        constexpr double MiB = 1024.0 * 1024.0;
+        err << ProgramName << ": a " << request.settings.width << "x" << request.settings.height
+            << " frame needs about " << static_cast<std::int64_t>(perFrame / MiB)
+            << " MiB, more than the " << static_cast<std::int64_t>(available / MiB)
+            << " MiB of memory available; choose a smaller --size\n";
+        return ExitWriteFailed;
+    }
+    plan.threads = std::min(plan.threads, plan.window);
+    plan.angles = turnAngles(request.settings.turn, request.frames, step, request.reverse);
+    return gif ? writeGif(request, plan, step, err, control)
+               : writeFiles(request, plan, pattern, err, control);
+}
+
+} // namespace kaleido

@@ -1,0 +1,73 @@
+#include "progress.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kaleido {
+namespace {
+
+using Clock = ProgressReport::Clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+TEST(ProgressText, ShowsCountRateAndTimeLeft) {
+    const struct {
+        std::int32_t done;
+        std::int32_t total;
+        double elapsed;
+        int barWidth;
+        const char* text;
+    } cases[] = {
+        {0, 360, 0.0, 10, "[..........]  0/360 frames"},
+        {0, 360, 3.0, 0, "0/360 frames"},
+        {120, 360, 10.0, 10, "[###.......]  120/360 frames  12.0 frames/s  0:20 left"},
+        {1, 100000, 0.5, 0, "1/100000 frames  2.0 frames/s  833:20 left"},
+        {360, 360, 8.0, 10, "[##########]  360/360 frames  45.0 frames/s  0:00 left"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(progressText(c.done, c.total, c.elapsed, c.barWidth), c.text);
+    }
+}
+
+TEST(ProgressReport, WritesALineEveryFewSecondsIntoALog) {
+    std::ostringstream out;
+    const Clock::time_point start{};
+    ProgressReport report(out, ProgressStyle::Lines, 100, start);
+    report.update(10, start + seconds(1));
+    EXPECT_EQ(out.str(), "");
+    report.update(50, start + seconds(5));
+    EXPECT_EQ(out.str(), "kaleidozyklus-export: 50/100 frames  10.0 frames/s  0:05 left\n");
+    report.update(60, start + seconds(9));
+    report.update(99, start + milliseconds(9900));
+    EXPECT_EQ(out.str().find("60/100"), std::string::npos);
+    report.finish(100, true, start + seconds(10));
+    EXPECT_TRUE(out.str().ends_with("\nkaleidozyklus-export: 100 frames in 10.0 s\n")) << out.str();
+}
+
+TEST(ProgressReport, RedrawsTheBarInPlaceAndEndsItsLine) {
+    std::ostringstream out;
+    const Clock::time_point start{};
+    ProgressReport report(out, ProgressStyle::Bar, 4, start);
+    report.update(1, start + seconds(1));
+    report.update(2, start + seconds(2));
+    report.finish(2, false, start + seconds(3));
+    const std::string text = out.str();
+    EXPECT_EQ(text.front(), '\r');
+    EXPECT_NE(text.find("\r[###############...............]  2/4 frames"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find("frames in"), std::string::npos); // a stopped run has no summary
+}
+
+TEST(ProgressReport, SaysNothingWhenQuiet) {
+    std::ostringstream out;
+    const Clock::time_point start{};
+    ProgressReport report(out, ProgressStyle::Silent, 4, start);
+    report.update(2, start + seconds(10));
+    report.finish(4, true, start + seconds(20));
+    EXPECT_EQ(out.str(), "");
+}
+
+} // namespace
+} // namespace kaleido
