@@ -30,9 +30,14 @@ char16_t localeDecimalSeparator() {
 // An arrow button that takes no focus itself but hands it to its edit before
 // the press is handled, so the control left behind applies its leaving rule
 // first and the edit selects its text as on any entry other than a click.
+//
+// The buttons are siblings of the edit, laid over its right end, not its
+// children: a press on a child would give the edit the focus as a mouse
+// click into its text, for any mouse button, before the button saw it.
 class ArrowButton : public QToolButton {
 public:
-    ArrowButton(Qt::ArrowType arrow, QLineEdit* edit) : QToolButton(edit), m_edit(edit) {
+    ArrowButton(Qt::ArrowType arrow, QLineEdit* edit)
+        : QToolButton(edit->parentWidget() ? edit->parentWidget() : edit), m_edit(edit) {
         setArrowType(arrow);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
@@ -127,7 +132,12 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    if (!acceptsTyped(event->text())) {
+    // Ctrl and Ctrl+Shift combinations are commands (paste, undo, select
+    // all), never inserted, whatever text the platform attaches to them.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool command =
+        modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!command && !acceptsTyped(event->text())) {
         refuse();
         event->accept();
         return;
@@ -171,17 +181,62 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
     }
 }
 
+SpinEdit::~SpinEdit() {
+    delete m_up;
+    delete m_down;
+}
+
 void SpinEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     placeButtons();
 }
 
+void SpinEdit::moveEvent(QMoveEvent* event) {
+    QLineEdit::moveEvent(event);
+    placeButtons();
+}
+
+void SpinEdit::showEvent(QShowEvent* event) {
+    QLineEdit::showEvent(event);
+    placeButtons();
+}
+
+void SpinEdit::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    for (QToolButton* button : {m_up.data(), m_down.data()}) {
+        if (button) {
+            button->hide();
+        }
+    }
+}
+
+void SpinEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        for (QToolButton* button : {m_up.data(), m_down.data()}) {
+            if (button) {
+                button->setEnabled(isEnabled());
+            }
+        }
+    }
+}
+
 void SpinEdit::placeButtons() {
-    const int x = width() - ArrowButtonWidth - ArrowButtonInset;
+    const QPoint origin = m_up && m_up->parentWidget() == this ? QPoint(0, 0) : pos();
+    const int x = origin.x() + width() - ArrowButtonWidth - ArrowButtonInset;
+    const int y = origin.y() + ArrowButtonInset;
     const int inner = height() - 2 * ArrowButtonInset;
     const int upper = inner / 2;
-    m_up->setGeometry(x, ArrowButtonInset, ArrowButtonWidth, upper);
-    m_down->setGeometry(x, ArrowButtonInset + upper, ArrowButtonWidth, inner - upper);
+    if (m_up) {
+        m_up->setGeometry(x, y, ArrowButtonWidth, upper);
+        m_up->setVisible(isVisible());
+        m_up->raise();
+    }
+    if (m_down) {
+        m_down->setGeometry(x, y + upper, ArrowButtonWidth, inner - upper);
+        m_down->setVisible(isVisible());
+        m_down->raise();
+    }
 }
 
 } // namespace kaleido

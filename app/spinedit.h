@@ -5,17 +5,19 @@
 // and leaving the control for another one of the window are.
 
 #include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
 
 #include <cstdint>
-
-class QToolButton;
 
 namespace kaleido {
 
 class SpinEdit : public QLineEdit {
     Q_OBJECT
 public:
+    // Give the parent here: the arrow buttons are made beside the edit in it.
     explicit SpinEdit(QWidget* parent = nullptr);
+    ~SpinEdit() override;
 
     void setRange(std::int32_t minValue, std::int32_t maxValue);
     void setIncrement(std::int32_t increment);
@@ -44,6 +46,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool acceptsTyped(const QString& text) const;
@@ -53,8 +59,9 @@ private:
     std::int32_t m_minValue = 0;
     std::int32_t m_maxValue = 100;
     std::int32_t m_increment = 1;
-    QToolButton* m_up;
-    QToolButton* m_down;
+    // Siblings owned by the parent as well: whichever goes first.
+    QPointer<QToolButton> m_up;
+    QPointer<QToolButton> m_down;
 };
 
 } // namespace kaleido
