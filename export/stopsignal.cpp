@@ -25,6 +25,8 @@ StopOnSignal::StopOnSignal() {
     stopSignal.store(0);
     struct sigaction action {};
     action.sa_handler = raiseStopFlag;
+    // Writes in progress carry on; the run stops at the next frame.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previousInterrupt);
     sigaction(SIGTERM, &action, &previousTerminate);

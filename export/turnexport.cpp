@@ -22,6 +22,7 @@ namespace kaleido {
 namespace {
 
 constexpr std::string_view ProgramName = "kaleidozyklus-export";
+constexpr std::int32_t FacesPerTetrahedron = 4;
 
 struct RunPlan {
     std::vector<std::int32_t> angles;
@@ -69,7 +70,8 @@ void reportStop(std::ostream& err, std::string_view what) {
 int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t step,
              std::ostream& err, const TurnRunControl& control) {
     const ExportSettings& settings = request.settings;
-    const GifPalette palette = paletteForFaceCount(4 * usableTetrahedronCount(settings.count));
+    const GifPalette palette =
+        paletteForFaceCount(FacesPerTetrahedron * usableTetrahedronCount(settings.count));
     const int delay = gifDelayCentiseconds(step);
     const auto count = static_cast<std::int32_t>(plan.angles.size());
 
