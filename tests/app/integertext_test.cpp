@@ -17,6 +17,7 @@ struct TextCase {
     const char* name;
     std::u16string text;
     std::optional<std::int32_t> value;
+    friend void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ParseIntegerTest : public ::testing::TestWithParam<TextCase> {};

@@ -275,6 +275,7 @@ struct AnimationCase {
     bool ticked;
     const char* start;
     std::vector<std::int32_t> angles;
+    friend void PrintTo(const AnimationCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class AnimationTest : public WindowTest, public ::testing::WithParamInterface<AnimationCase> {};
