@@ -8,13 +8,8 @@
 #include <limits>
 
 namespace kaleido {
-namespace {
 
-using Int = std::int32_t;
-
-// Quotes a piece of the command line for a message, control bytes escaped,
-// so that the message stays on one line whatever was typed.
-std::string quote(std::string_view text) {
+std::string quoteArgument(std::string_view text) {
     std::string out = "'";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -27,8 +22,13 @@ std::string quote(std::string_view text) {
             out += c;
         }
     }
-    return out + "'";
+    out += '\'';
+    return out;
 }
+
+namespace {
+
+using Int = std::int32_t;
 
 // Parses a whole number in [low, high]; on failure returns the message.
 std::optional<std::string> parseWhole(std::string_view option, std::string_view text, Int low,
@@ -43,7 +43,7 @@ std::optional<std::string> parseWhole(std::string_view option, std::string_view 
     std::int64_t value = 0;
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-    const auto quoted = quote(text);
+    const auto quoted = quoteArgument(text);
     if (digits.empty() || ptr != end || ec == std::errc::invalid_argument) {
         return std::string(option) + ": " + quoted + " is not a whole number";
     }
@@ -58,7 +58,7 @@ std::optional<std::string> parseWhole(std::string_view option, std::string_view 
 std::optional<std::string> parseSize(std::string_view text, ExportSettings& s) {
     const auto x = text.find_first_of("xX");
     if (x == std::string_view::npos) {
-        return "--size: expected WIDTHxHEIGHT, got " + quote(text);
+        return "--size: expected WIDTHxHEIGHT, got " + quoteArgument(text);
     }
     if (auto error = parseWhole("--size width", text.substr(0, x), 0, MaxSurfaceSide, s.width)) {
         return error;
@@ -193,8 +193,8 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
         const OptionSpec* spec = findOption(arg);
         if (spec == nullptr) {
             return failure(arg.starts_with("-") && arg != "-"
-                               ? "unknown option " + quote(arg) + " (see --help)"
-                               : "unexpected argument " + quote(arg) + " (see --help)");
+                               ? "unknown option " + quoteArgument(arg) + " (see --help)"
+                               : "unexpected argument " + quoteArgument(arg) + " (see --help)");
         }
         std::string_view value;
         if (spec->takesValue) {
@@ -221,7 +221,7 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     }
     const auto format = formatForPath(request.output);
     if (!format) {
-        return failure("--output: " + quote(request.output) +
+        return failure("--output: " + quoteArgument(request.output) +
                        " has an unknown extension (use .png, .gif, .svg, .json or .obj)");
     }
     request.format = *format;

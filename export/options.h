@@ -59,4 +59,8 @@ std::optional<OutputFormat> formatForPath(std::string_view path);
 
 std::string exportUsage();
 
+// A piece of the command line quoted for a message, control bytes escaped,
+// so that the message stays on one line whatever was typed.
+std::string quoteArgument(std::string_view text);
+
 } // namespace kaleido

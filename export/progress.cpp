@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -32,10 +33,12 @@ std::string progressText(std::int32_t done, std::int32_t total, double elapsedSe
                          int barWidth) {
     std::string text;
     if (barWidth > 0) {
-        const int filled =
-            total > 0 ? static_cast<int>(static_cast<long long>(done) * barWidth / total) : 0;
-        text = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-               std::string(static_cast<std::size_t>(barWidth - filled), '.') + "]  ";
+        const long long share = total > 0 ? static_cast<long long>(done) * barWidth / total : 0;
+        const auto filled = static_cast<std::size_t>(std::clamp<long long>(share, 0, barWidth));
+        text = std::string(filled, '#');
+        text.resize(static_cast<std::size_t>(barWidth), '.');
+        text.insert(text.begin(), '[');
+        text += "]  ";
     }
     text += std::to_string(done) + "/" + std::to_string(total) + " frames";
     if (done > 0 && elapsedSeconds > 0.0) {

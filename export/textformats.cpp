@@ -212,8 +212,12 @@ std::string frameToSvg(const Frame& frame) {
         const DrawnFace& d = frame.faces[i];
         out += "<polygon points=\"";
         for (std::int32_t k = 0; k < d.cornerCount; ++k) {
-            out += (k > 0 ? " " : "") + std::to_string(d.corners[k].x) + "," +
-                   std::to_string(d.corners[k].y);
+            if (k > 0) {
+                out += ' ';
+            }
+            out += std::to_string(d.corners[k].x);
+            out += ',';
+            out += std::to_string(d.corners[k].y);
         }
         out += "\" fill=\"" + hexColour(fillColour(d.shade)) + "\"/>\n";
     }

@@ -1,6 +1,7 @@
 #include "turnsequence.h"
 
 #include "animationstep.h"
+#include "options.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ bool NamePattern::looksLikePattern(std::string_view pattern) {
 }
 
 std::optional<NamePattern> NamePattern::parse(std::string_view pattern, std::string& error) {
-    const auto quoted = "'" + std::string(pattern) + "'";
+    const std::string quoted = quoteArgument(pattern);
     NamePattern result;
     bool numberSeen = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
