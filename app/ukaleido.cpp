@@ -1,5 +1,6 @@
 #include "ukaleido.h"
 
+#include "animationstep.h"
 #include "drawingpass.h"
 #include "framepainter.h"
 #include "paintbox.h"
@@ -31,9 +32,6 @@ constexpr QSize DesignClientSize{994, 669};
 constexpr int SettingsPanelWidth = 201;
 constexpr int FontPixelHeight = 12;
 constexpr int AnimationIntervalMs = 10;
-// The turning angle runs 1..360 upwards and 359..0 downwards.
-constexpr std::int32_t UpwardWrap = 1;
-constexpr std::int32_t DownwardWrap = 359;
 
 const QColor White{255, 255, 255};
 const QColor PanelGrey{240, 240, 240};
@@ -353,19 +351,7 @@ void Tfkaleido::D29C() {
 
 void Tfkaleido::Timer1Timer() {
     Guard.run([this] {
-        std::int64_t next = 0;
-        if (Checkbox1->isChecked()) {
-            next = std::int64_t{SpinEdit4->Value()} + 1;
-            if (next > SpinEdit4->MaxValue()) {
-                next = UpwardWrap;
-            }
-        } else {
-            next = std::int64_t{SpinEdit4->Value()} - 1;
-            if (next < 0) {
-                next = DownwardWrap;
-            }
-        }
-        SpinEdit4->setValue(next);
+        SpinEdit4->setValue(nextTurnAngle(SpinEdit4->Value(), Checkbox1->isChecked()));
     });
 }
 
