@@ -3,149 +3,163 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 namespace kaleido {
 namespace {
 
-class JsonOut {
+// Writes JSON with the separators placed automatically: every value after
+// the first in an object or array is preceded by ", ".
+class JsonWriter {
 public:
-    void raw(std::string_view s) { text_ += s; }
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+
     void key(std::string_view name) {
+        separate();
         text_ += '"';
         text_ += name;
         text_ += "\": ";
+        afterKey_ = true;
     }
-    void number(double v) { text_ += shortestDouble(v); }
-    void number(std::int32_t v) { text_ += std::to_string(v); }
+    void value(std::int32_t v) { scalar(std::to_string(v)); }
+    void value(double v) { scalar(shortestDouble(v)); }
+    void value(bool v) { scalar(v ? "true" : "false"); }
+    template <typename T> void member(std::string_view name, T v) {
+        key(name);
+        value(v);
+    }
     void point(const TPoint3D& p) {
-        raw("[");
-        number(p.x);
-        raw(", ");
-        number(p.y);
-        raw(", ");
-        number(p.z);
-        raw("]");
+        beginArray();
+        value(p.x);
+        value(p.y);
+        value(p.z);
+        endArray();
     }
-    // A list of `count` items, each written by `item(i)`.
-    template <typename Item> void list(std::int32_t count, Item item) {
-        raw("[");
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (i > 0) {
-                raw(", ");
-            }
-            item(i);
-        }
-        raw("]");
-    }
+    // Starts the next item on a new line, to keep long lists readable.
+    void lineBreak() { breakPending_ = true; }
+
     std::string take() { return std::move(text_); }
 
 private:
+    void separate() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (!first_.empty()) {
+            if (!first_.back()) {
+                text_ += breakPending_ ? ",\n  " : ", ";
+            }
+            first_.back() = false;
+        }
+        breakPending_ = false;
+    }
+    void scalar(const std::string& s) {
+        separate();
+        text_ += s;
+    }
+    void open(char bracket) {
+        separate();
+        text_ += bracket;
+        first_.push_back(true);
+    }
+    void close(char bracket) {
+        first_.pop_back();
+        text_ += bracket;
+    }
+
     std::string text_;
+    std::vector<bool> first_;
+    bool afterKey_ = false;
+    bool breakPending_ = false;
 };
 
-void writeSettings(JsonOut& j, const Scene& scene) {
+void writeSettings(JsonWriter& j, const Scene& scene) {
     const ExportSettings& s = scene.settings;
-    j.raw("{");
-    j.key("count");
-    j.number(s.count);
+    j.beginObject();
+    j.member("count", s.count);
     if (scene.countUsed != s.count) {
-        j.raw(", ");
-        j.key("countUsed");
-        j.number(scene.countUsed);
+        j.member("countUsed", scene.countUsed);
     }
-    const std::array<std::pair<std::string_view, std::int32_t>, 4> rest{{
-        {"elevation", s.elevation},
-        {"edge", s.edge},
-        {"turn", s.turn},
-        {"zoom", s.zoom},
-    }};
-    for (const auto& [name, value] : rest) {
-        j.raw(", ");
-        j.key(name);
-        j.number(value);
-    }
-    j.raw(", ");
-    j.key("scale");
-    j.number(scene.scale);
-    j.raw(", ");
-    j.key("width");
-    j.number(s.width);
-    j.raw(", ");
-    j.key("height");
-    j.number(s.height);
-    j.raw("}");
+    j.member("elevation", s.elevation);
+    j.member("edge", s.edge);
+    j.member("turn", s.turn);
+    j.member("zoom", s.zoom);
+    j.member("scale", scene.scale);
+    j.member("width", s.width);
+    j.member("height", s.height);
+    j.endObject();
 }
 
-void writeModel(JsonOut& j, const KaleidoModel& m) {
-    j.raw("{");
-    j.key("vertexCount");
-    j.number(m.VertexCount);
-    j.raw(", ");
-    j.key("faceCount");
-    j.number(m.FaceCount);
-    j.raw(", ");
-    j.key("turnAngle");
-    j.number(m.TurnAngle);
-    j.raw(",\n  ");
+void writeModel(JsonWriter& j, const KaleidoModel& m) {
+    j.beginObject();
+    j.member("vertexCount", m.VertexCount);
+    j.member("faceCount", m.FaceCount);
+    j.member("turnAngle", m.TurnAngle);
+    j.lineBreak();
     j.key("vertices");
-    j.list(m.VertexCount + 9, [&](std::int32_t i) { j.point(m.Vertices[i]); });
-    j.raw(",\n  ");
+    j.beginArray();
+    for (std::int32_t i = 0; i < m.VertexCount + 9; ++i) {
+        j.point(m.Vertices[i]);
+    }
+    j.endArray();
+    j.lineBreak();
     j.key("faces");
-    j.list(m.FaceCount, [&](std::int32_t i) {
-        const TFace& f = m.Faces[i];
-        j.list(3, [&](std::int32_t k) { j.number(k == 0 ? f.A : k == 1 ? f.B : f.C); });
-    });
-    j.raw(",\n  ");
+    j.beginArray();
+    for (std::int32_t i = 0; i < m.FaceCount; ++i) {
+        j.beginArray();
+        j.value(m.Faces[i].A);
+        j.value(m.Faces[i].B);
+        j.value(m.Faces[i].C);
+        j.endArray();
+    }
+    j.endArray();
+    j.lineBreak();
     j.key("probes");
-    j.list(m.FaceCount, [&](std::int32_t i) {
-        j.raw("[");
+    j.beginArray();
+    for (std::int32_t i = 0; i < m.FaceCount; ++i) {
+        j.beginArray();
         j.point(m.ProbeA[i]);
-        j.raw(", ");
         j.point(m.ProbeB[i]);
-        j.raw(", ");
         j.point(m.ProbeC[i]);
-        j.raw("]");
-    });
-    j.raw("}");
+        j.endArray();
+    }
+    j.endArray();
+    j.endObject();
 }
 
-void writeFrame(JsonOut& j, const Frame& f) {
-    j.raw("{");
-    j.key("width");
-    j.number(f.width);
-    j.raw(", ");
-    j.key("height");
-    j.number(f.height);
-    j.raw(",\n  ");
+void writeFrame(JsonWriter& j, const Frame& f) {
+    j.beginObject();
+    j.member("width", f.width);
+    j.member("height", f.height);
+    j.lineBreak();
     j.key("faces");
-    j.list(f.drawnCount, [&](std::int32_t i) {
+    j.beginArray();
+    for (std::int32_t i = 0; i < f.drawnCount; ++i) {
         const DrawnFace& d = f.faces[i];
-        j.raw("{");
-        j.key("position");
-        j.number(d.position);
-        j.raw(", ");
-        j.key("face");
-        j.number(d.face);
-        j.raw(", ");
-        j.key("shade");
-        j.number(d.shade);
-        j.raw(", ");
+        j.beginObject();
+        j.member("position", d.position);
+        j.member("face", d.face);
+        j.member("shade", d.shade);
         j.key("points");
-        j.list(d.cornerCount, [&](std::int32_t k) {
-            j.raw("[");
-            j.number(d.corners[k].x);
-            j.raw(", ");
-            j.number(d.corners[k].y);
-            j.raw("]");
-        });
-        if (d.clipped) {
-            j.raw(", ");
-            j.key("clipped");
-            j.raw("true");
+        j.beginArray();
+        for (std::int32_t k = 0; k < d.cornerCount; ++k) {
+            j.beginArray();
+            j.value(d.corners[k].x);
+            j.value(d.corners[k].y);
+            j.endArray();
         }
-        j.raw("}");
-    });
-    j.raw("}");
+        j.endArray();
+        if (d.clipped) {
+            j.member("clipped", true);
+        }
+        j.endObject();
+    }
+    j.endArray();
+    j.endObject();
 }
 
 std::string hexColour(std::uint32_t colour) {
@@ -164,18 +178,18 @@ std::string shortestDouble(double value) {
 }
 
 std::string sceneToJson(const Scene& scene) {
-    JsonOut j;
-    j.raw("{");
+    JsonWriter j;
+    j.beginObject();
     j.key("settings");
     writeSettings(j, scene);
-    j.raw(",\n");
+    j.lineBreak();
     j.key("model");
     writeModel(j, scene.model);
-    j.raw(",\n");
+    j.lineBreak();
     j.key("frame");
     writeFrame(j, scene.frame);
-    j.raw("}\n");
-    return j.take();
+    j.endObject();
+    return j.take() + "\n";
 }
 
 std::string sceneToObj(const Scene& scene) {
