@@ -1,6 +1,9 @@
 #include "ratioreporter.h"
 
 #include <cstdio>
+#include <map>
+
+#include <unistd.h>
 
 namespace kaleido {
 namespace {
@@ -14,12 +17,25 @@ std::string sizeTag(const std::string& name) {
                : std::string();
 }
 
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// Colour only on a terminal, so that a saved report stays plain text.
+benchmark::ConsoleReporter::OutputOptions outputOptions() {
+    return isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                 : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 } // namespace
+
+RatioReporter::RatioReporter(std::vector<std::string> floorPrefixes)
+    : ConsoleReporter(outputOptions()), floorPrefixes_(std::move(floorPrefixes)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
             const double ns = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
             times_.emplace_back(run.benchmark_name(), ns);
         }
@@ -27,21 +43,37 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void RatioReporter::Finalize() {
-    std::map<std::string, double> floors;
+    // floors[prefix][size tag] = time
+    std::map<std::string, std::map<std::string, double>> floors;
     for (const auto& [name, ns] : times_) {
-        if (name.rfind(floorPrefix_, 0) == 0) {
-            floors[sizeTag(name)] = ns;
+        for (const std::string& prefix : floorPrefixes_) {
+            if (startsWith(name, prefix)) {
+                floors[prefix][sizeTag(name)] = ns;
+            }
         }
     }
-    std::printf("\n%-44s %14s %10s\n", "against the floor of the same size", "time", "ratio");
+    std::printf("\n%-30s %13s", "against the floors", "time");
+    for (const std::string& prefix : floorPrefixes_) {
+        std::printf(" %13s", ("x " + prefix.substr(0, prefix.size() - 1)).c_str());
+    }
+    std::printf("\n");
     for (const auto& [name, ns] : times_) {
         const std::string tag = sizeTag(name);
-        const auto floor = floors.find(tag);
-        if (tag.empty() || floor == floors.end() || name.rfind(floorPrefix_, 0) == 0) {
+        if (tag.empty()) {
             continue;
         }
-        std::printf("%-44s %11.1f us %9.2fx\n", name.c_str(), ns / 1000.0, ns / floor->second);
+        std::printf("%-30s %10.1f us", name.c_str(), ns / 1000.0);
+        for (const std::string& prefix : floorPrefixes_) {
+            const auto floor = floors[prefix].find(tag);
+            if (floor == floors[prefix].end()) {
+                std::printf(" %13s", "-");
+            } else {
+                std::printf(" %12.2fx", ns / floor->second);
+            }
+        }
+        std::printf("\n");
     }
+    std::fflush(stdout);
     ConsoleReporter::Finalize();
 }
 

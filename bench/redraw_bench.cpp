@@ -1,15 +1,23 @@
-// The cost of one redraw and its parts, beside the floor: making a white
-// 32-bit image of the surface's size and copying it once, which no redraw
-// can beat.
+// The cost of one redraw and its parts, beside two floors of the same size:
+// making a white 32-bit image and copying it once onto the surface (Floor),
+// and the same clear and copy in memory that is already mapped (WarmFloor).
+// The difference between the two is what the system charges for fresh
+// memory, which on some machines is most of it.
 #include "drawingpass.h"
 #include "framepainter.h"
 #include "kaleidomodel.h"
+#include "paintbox.h"
 #include "ratioreporter.h"
+#include "ukaleido.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
 
+#include <sys/resource.h>
+
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -22,6 +30,8 @@ struct Surface {
 };
 constexpr Surface DesignSize{793, 669};
 constexpr Surface LargeScreen{3840, 2160};
+// The settings column beside the drawing surface.
+constexpr int SettingsPanelWidth = 201;
 
 std::string tag(Surface s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
@@ -31,6 +41,26 @@ std::string tag(Surface s) {
 double scaleFor(Surface s) {
     return s.width > DesignSize.width ? 0.2 : 1.0;
 }
+
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults per iteration: fresh memory costs a fault per page.
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State& state) : state_(state), start_(minorFaults()) {}
+    ~FaultCounter() {
+        state_.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - start_),
+                                                       benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& state_;
+    long start_;
+};
 
 void ModelBuild(benchmark::State& state) {
     const auto count = static_cast<std::int32_t>(state.range(0));
@@ -44,8 +74,8 @@ void ModelBuild(benchmark::State& state) {
 }
 BENCHMARK(ModelBuild)->Arg(6)->Arg(12)->Arg(20);
 
-// Tilt, projection, keys, sort, back-face test and shades, on a fresh build
-// each time (the pass tilts in place), with the build's own cost taken off.
+// Tilt, projection, keys, sort, back-face test and shades. The pass tilts in
+// place, so each round starts from a copy of one build instead of a build.
 void FrameComposition(benchmark::State& state) {
     const auto count = static_cast<std::int32_t>(state.range(0));
     auto model = std::make_unique<KaleidoModel>();
@@ -68,48 +98,82 @@ std::unique_ptr<Frame> frameFor(Surface s) {
     return frame;
 }
 
+void copyOnto(const QImage& image, QImage& surface) {
+    std::memcpy(surface.bits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+}
+
 void Floor(benchmark::State& state, Surface s) {
+    QImage surface(s.width, s.height, QImage::Format_RGB32);
+    surface.fill(Qt::black);
+    const FaultCounter faults(state);
     for (auto _ : state) {
         QImage image(s.width, s.height, QImage::Format_RGB32);
         image.fill(Qt::white);
-        QImage copy = image.copy();
-        benchmark::DoNotOptimize(copy.constBits());
+        copyOnto(image, surface);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+
+void WarmFloor(benchmark::State& state, Surface s) {
+    QImage surface(s.width, s.height, QImage::Format_RGB32);
+    QImage image(s.width, s.height, QImage::Format_RGB32);
+    surface.fill(Qt::black);
+    image.fill(Qt::black);
+    const FaultCounter faults(state);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        copyOnto(image, surface);
+        benchmark::DoNotOptimize(surface.constBits());
     }
 }
 
 void PaintOnly(benchmark::State& state, Surface s) {
     const auto frame = frameFor(s);
     QImage image(s.width, s.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const FaultCounter faults(state);
     for (auto _ : state) {
         paintFaces(*frame, image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
-// As the window does it: build, compose, a new white image, paint, and the
-// one copy that puts it on the surface.
+// One animation tick of the real window with a drawing surface of this size:
+// the next angle into the spin edit, whose change redraws (build, compose,
+// picture, paint, present onto the backing store).
 void WholeRedraw(benchmark::State& state, Surface s) {
-    auto model = std::make_unique<KaleidoModel>();
-    auto frame = std::make_unique<Frame>();
-    std::int32_t turn = 0;
+    Tfkaleido window;
+    window.resize(s.width + SettingsPanelWidth, s.height);
+    window.show();
+    QApplication::processEvents();
+    if (window.Paintbox1->size() != QSize(s.width, s.height)) {
+        state.SkipWithError("the drawing surface did not take the size asked for");
+        return;
+    }
+    window.Scale = scaleFor(s);
+    std::int64_t redraws = 0;
+    QObject::connect(&window, &Tfkaleido::redrawn, [&redraws] { ++redraws; });
+    window.Timer1Timer();
+    const FaultCounter faults(state);
+    redraws = 0;
     for (auto _ : state) {
-        kaleidober(*model, 12, 120, turn);
-        Paintwmf(*model, {60, scaleFor(s), s.width, s.height}, *frame);
-        const QImage image = paintFrame(*frame);
-        QImage onSurface = image.copy();
-        benchmark::DoNotOptimize(onSurface.constBits());
-        turn = (turn + 1) % 360;
+        window.Timer1Timer();
+    }
+    if (redraws != state.iterations()) {
+        state.SkipWithError("a tick did not redraw exactly once");
     }
 }
 
 void registerSized() {
     for (Surface s : {DesignSize, LargeScreen}) {
-        benchmark::RegisterBenchmark(("Floor/" + tag(s)).c_str(), Floor, s)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Paint/" + tag(s)).c_str(), PaintOnly, s)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Redraw/" + tag(s)).c_str(), WholeRedraw, s)
-            ->Unit(benchmark::kMicrosecond);
+        const auto add = [&](const std::string& name, void (*run)(benchmark::State&, Surface)) {
+            benchmark::RegisterBenchmark((name + "/" + tag(s)).c_str(), run, s)
+                ->Unit(benchmark::kMicrosecond);
+        };
+        add("Floor", Floor);
+        add("WarmFloor", WarmFloor);
+        add("Paint", PaintOnly);
+        add("Redraw", WholeRedraw);
     }
 }
 
@@ -117,9 +181,16 @@ void registerSized() {
 } // namespace kaleido
 
 int main(int argc, char** argv) {
+    // The window draws as on the screen, but without one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     kaleido::registerSized();
-    kaleido::RatioReporter reporter("Floor/");
+    kaleido::RatioReporter reporter({"Floor/", "WarmFloor/"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

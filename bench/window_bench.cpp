@@ -1,0 +1,146 @@
+// Runs the real window's animation for a few seconds on Qt's offscreen
+// platform and reports how many ticks a second it made and the longest gap
+// between two redraws. The timer asks for 100 ticks a second; every
+// shortfall is time the redraw or the machine took from it.
+//
+//   window_bench [--seconds S] [--size WxH]
+#include "paintbox.h"
+#include "ukaleido.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SettingsPanelWidth = 201;
+constexpr double LongGapMs = 20.0;
+
+struct Options {
+    double seconds = 5.0;
+    int width = 793;
+    int height = 669;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--seconds") {
+            options.seconds = std::atof(argv[i + 1]);
+        } else if (name != "--size" ||
+                   std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) != 2) {
+            return false;
+        }
+    }
+    return argc % 2 == 1 && options.seconds > 0 && options.width > 0 && options.height > 0;
+}
+
+// Notes when each tick of the animation timer starts.
+class TickWatch : public QObject {
+public:
+    explicit TickWatch(const QElapsedTimer& clock) : clock_(clock) {}
+    qint64 lastTickNs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer) {
+            lastTickNs = clock_.nsecsElapsed();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto k = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[k];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: window_bench [--seconds S] [--size WxH]\n");
+        return 2;
+    }
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+
+    kaleido::Tfkaleido window;
+    window.resize(options.width + SettingsPanelWidth, options.height);
+    window.show();
+    QApplication::processEvents();
+    if (window.Paintbox1->size() != QSize(options.width, options.height)) {
+        std::fprintf(stderr, "window_bench: the drawing surface is %dx%d, not %dx%d\n",
+                     window.Paintbox1->width(), window.Paintbox1->height(), options.width,
+                     options.height);
+        return 1;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    TickWatch watch(clock);
+    window.Timer1->installEventFilter(&watch);
+    std::vector<qint64> redrawNs;
+    std::vector<double> tickMs; // from the timer event to the end of its redraw
+    redrawNs.reserve(static_cast<std::size_t>(options.seconds * 200));
+    QObject::connect(&window, &kaleido::Tfkaleido::redrawn, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        redrawNs.push_back(now);
+        if (watch.lastTickNs >= 0) {
+            tickMs.push_back(static_cast<double>(now - watch.lastTickNs) / 1e6);
+            watch.lastTickNs = -1;
+        }
+    });
+
+    const qint64 startNs = clock.nsecsElapsed();
+    window.D29C();
+    QTimer::singleShot(static_cast<int>(options.seconds * 1000), Qt::PreciseTimer, &application,
+                       &QApplication::quit);
+    QApplication::exec();
+    const double elapsedS = static_cast<double>(clock.nsecsElapsed() - startNs) / 1e9;
+    window.D29C();
+
+    std::vector<double> gapsMs;
+    qint64 previous = startNs;
+    for (const qint64 t : redrawNs) {
+        gapsMs.push_back(static_cast<double>(t - previous) / 1e6);
+        previous = t;
+    }
+    const double longestGap =
+        gapsMs.empty() ? 0.0 : *std::max_element(gapsMs.begin(), gapsMs.end());
+    const auto longGaps =
+        std::count_if(gapsMs.begin(), gapsMs.end(), [](double g) { return g > LongGapMs; });
+    double loads[3] = {0, 0, 0};
+    getloadavg(loads, 3);
+
+    std::printf("Animation of the window, %dx%d, %.1f s (load average %.2f):\n", options.width,
+                options.height, elapsedS, loads[0]);
+    std::printf("  ticks                 %8zu\n", redrawNs.size());
+    std::printf("  ticks per second      %8.1f\n", static_cast<double>(redrawNs.size()) / elapsedS);
+    std::printf("  longest gap           %8.2f ms\n", longestGap);
+    std::printf("  gaps over %2.0f ms       %8td\n", LongGapMs, longGaps);
+    std::printf("  gap, 99th percentile  %8.2f ms\n", percentile(gapsMs, 0.99));
+    std::printf("  tick, median          %8.3f ms\n", percentile(tickMs, 0.5));
+    std::printf("  tick, longest         %8.3f ms\n",
+                tickMs.empty() ? 0.0 : *std::max_element(tickMs.begin(), tickMs.end()));
+    return 0;
+}
