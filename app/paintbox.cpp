@@ -11,6 +11,7 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
 
 void PaintBox::present(const QImage& picture) {
     m_picture = picture;
+    updateOpacity();
     if (m_inPaintEvent) {
         return;
     }
@@ -31,6 +32,15 @@ void PaintBox::paintEvent(QPaintEvent*) {
         QPainter painter(this);
         painter.drawImage(0, 0, m_picture);
     }
+}
+
+void PaintBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateOpacity();
+}
+
+void PaintBox::updateOpacity() {
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_picture.isNull() && m_picture.size() == size());
 }
 
 } // namespace kaleido

@@ -24,8 +24,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A picture that covers the whole surface hides the panels behind it, so
+    // they need not be painted first.
+    void updateOpacity();
+
     QImage m_picture;
     bool m_inPaintEvent = false;
     bool m_presenting = false;

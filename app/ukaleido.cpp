@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -174,10 +175,17 @@ void configure(QPlainTextEdit* memo, const SettingsControl& row) {
     memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+// The animation redraws a hundred times a second at one size: the pictures
+// come from a pool instead of fresh memory each time.
+FramePainter pooledPainter() {
+    auto pool = std::make_shared<PicturePool>();
+    return [pool](const Frame& frame) { return pool->paint(frame); };
+}
+
 } // namespace
 
 Tfkaleido::Tfkaleido(FramePainter painter, QWidget* parent)
-    : QWidget(parent), m_painter(painter ? std::move(painter) : FramePainter(&paintFrame)) {
+    : QWidget(parent), m_painter(painter ? std::move(painter) : pooledPainter()) {
     setObjectName(QStringLiteral("fkaleido"));
     setWindowTitle(QString::fromUtf8(WindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/kaleidozyklus/kaleidozyklus.png")));

@@ -6,7 +6,7 @@
 //   Button1/3 (zoom) ────────┘      count, edge length, turning angle)
 //   Timer1 ──> Timer1Timer ──> SpinEdit4       -> Paintwmf (tilt, project,
 //                                               order, shade: a Frame)
-//                                               -> paintFrame (QImage)
+//                                               -> PicturePool (QImage)
 //                                               -> Paintbox1->present
 //
 // The settings live only as the texts of the four spin edits and are read

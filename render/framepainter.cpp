@@ -38,4 +38,25 @@ QImage paintFrame(const Frame& frame) {
     return image;
 }
 
+QImage PicturePool::paint(const Frame& frame) {
+    if (frame.width <= 0 || frame.height <= 0) {
+        return {};
+    }
+    const QSize size(frame.width, frame.height);
+    for (std::size_t tried = 0; tried < m_images.size(); ++tried) {
+        QImage& image = m_images[m_next];
+        m_next = (m_next + 1) % m_images.size();
+        if (image.isDetached() && image.size() == size) {
+            image.fill(toQColor(BackgroundColour));
+            paintFaces(frame, image);
+            return image;
+        }
+    }
+    // Replaces the one that was not handed out last.
+    QImage& slot = m_images[m_next];
+    m_next = (m_next + 1) % m_images.size();
+    slot = paintFrame(frame);
+    return slot;
+}
+
 } // namespace kaleido

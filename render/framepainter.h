@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <array>
+
 namespace kaleido {
 
 // A new 32-bit image of the frame's size, white, with the frame painted on it.
@@ -16,5 +18,20 @@ QImage paintFrame(const Frame& frame);
 void paintFaces(const Frame& frame, QImage& image);
 
 QColor toQColor(std::uint32_t colour);
+
+// Paints frames like paintFrame, but into images it keeps, so that a run of
+// redraws of one size (the animation) maps no new memory: fresh pages cost
+// more than the whole picture on some machines. An image is reused only when
+// nobody else holds it any more, and is cleared to white first, so every
+// picture is exactly the one paintFrame would make.
+class PicturePool {
+public:
+    QImage paint(const Frame& frame);
+
+private:
+    // Two: the one on the screen and the one being drawn.
+    std::array<QImage, 2> m_images;
+    std::size_t m_next = 0;
+};
 
 } // namespace kaleido
