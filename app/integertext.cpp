@@ -108,6 +108,24 @@ std::int32_t readInteger(std::u16string_view text, std::int32_t fallback) {
     return parseInteger(text).value_or(fallback);
 }
 
+std::u16string integerText(std::int32_t value) {
+    // The magnitude in 64 bits: INT32_MIN has none in 32.
+    std::int64_t magnitude = value;
+    const bool negative = magnitude < 0;
+    if (negative) {
+        magnitude = -magnitude;
+    }
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (negative) {
+        digits.insert(digits.begin(), u'-');
+    }
+    return digits;
+}
+
 bool acceptsTypedCharacter(char16_t c, char16_t decimalSeparator) {
     if (c == u'\r' || c == u'\n') {
         return false;

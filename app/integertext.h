@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kaleido {
@@ -17,6 +18,10 @@ std::optional<std::int32_t> parseInteger(std::u16string_view text);
 // The value a spin edit reads: the text's integer, or `fallback` (the
 // control's minimum) when the text does not form one. Never clamped.
 std::int32_t readInteger(std::u16string_view text, std::int32_t fallback);
+
+// The text a write puts into a spin edit: decimal, a minus sign only for a
+// negative value, no plus sign, no leading zeros.
+std::u16string integerText(std::int32_t value);
 
 // Whether a typed character may enter a spin edit: digits, "+", "-", the
 // locale's decimal separator and control characters other than a line break.

@@ -84,7 +84,8 @@ std::int32_t SpinEdit::Value() const {
 }
 
 void SpinEdit::setValue(std::int64_t value) {
-    const QString written = QString::number(clampInteger(value, m_minValue, m_maxValue));
+    const QString written =
+        QString::fromStdU16String(integerText(clampInteger(value, m_minValue, m_maxValue)));
     if (written != text()) {
         setText(written);
     }
