@@ -34,7 +34,10 @@ QByteArray encodePng(const Frame& frame) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // A null image saves nothing; an empty file must not pass for a picture.
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        return {};
+    }
     return bytes;
 }
 
@@ -53,6 +56,11 @@ QByteArray encodeScene(OutputFormat format, const Scene& scene) {
         break;
     }
     return toBytes(sceneToJson(scene));
+}
+
+std::string pictureFailure(const ExportSettings& settings) {
+    return "cannot make a " + std::to_string(settings.width) + "x" +
+           std::to_string(settings.height) + " picture: out of memory";
 }
 
 std::string writeFileAtomically(const std::string& path, const QByteArray& bytes) {
@@ -99,6 +107,10 @@ int runExporter(std::span<const std::string_view> args, std::ostream& out, std::
     const auto scene = std::make_unique<Scene>();
     composeScene(request.settings, *scene);
     const QByteArray bytes = encodeScene(request.format, *scene);
+    if (bytes.isEmpty()) {
+        err << ProgramName << ": " << pictureFailure(request.settings) << '\n';
+        return ExitWriteFailed;
+    }
     if (request.output == "-") {
         out.write(bytes.constData(), bytes.size());
         out.flush();

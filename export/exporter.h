@@ -12,6 +12,7 @@
 namespace kaleido {
 
 enum class OutputFormat;
+struct ExportSettings;
 struct Scene;
 
 int runExporter(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
@@ -21,7 +22,11 @@ int runExporter(std::span<const std::string_view> args, std::ostream& out, std::
 // message, or an empty string on success.
 std::string writeFileAtomically(const std::string& path, const QByteArray& bytes);
 
-// One scene as the bytes of a PNG, SVG, JSON or OBJ file.
+// One scene as the bytes of a PNG, SVG, JSON or OBJ file; empty when the
+// picture of a PNG could not be made.
 QByteArray encodeScene(OutputFormat format, const Scene& scene);
+
+// The message for a picture that could not be made.
+std::string pictureFailure(const ExportSettings& settings);
 
 } // namespace kaleido

@@ -43,8 +43,7 @@ bool indexedPicture(const ExportSettings& settings, std::int32_t turn, const Gif
                     std::vector<std::uint8_t>& indices, std::string& error) {
     const QImage image = paintFrame(sceneAt(settings, turn)->frame);
     if (image.isNull()) {
-        error = "cannot make a " + std::to_string(settings.width) + "x" +
-                std::to_string(settings.height) + " picture: out of memory";
+        error = pictureFailure(settings);
         return false;
     }
     if (!indexImage(image, palette, indices)) {
@@ -157,6 +156,10 @@ int writeFiles(const ExportRequest& request, const RunPlan& plan,
     std::int32_t written = 0;
     const std::function<bool(std::int32_t, FileWork&)> consume = [&](std::int32_t k,
                                                                      FileWork& work) {
+        if (work.bytes.isEmpty()) {
+            error = pictureFailure(request.settings);
+            return false;
+        }
         const std::string name = pattern ? pattern->nameFor(k) : request.output;
         error = writeFileAtomically(name, work.bytes);
         if (!error.empty()) {

@@ -33,6 +33,9 @@ QImage paintFrame(const Frame& frame) {
         return {};
     }
     QImage image(frame.width, frame.height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return image; // no memory for it; painting on it would only warn
+    }
     image.fill(toQColor(BackgroundColour));
     paintFaces(frame, image);
     return image;

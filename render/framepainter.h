@@ -11,7 +11,8 @@
 namespace kaleido {
 
 // A new 32-bit image of the frame's size, white, with the frame painted on it.
-// A frame of zero width or height gives a null image.
+// A frame of zero width or height, or one there is no memory for, gives a
+// null image.
 QImage paintFrame(const Frame& frame);
 
 // Paints the faces onto `image`, which the caller has cleared.
