@@ -48,6 +48,10 @@ std::string caseName(const ExtremeCase& c) {
     return std::string(SettingNames[c.setting]) + "_" + number;
 }
 
+void PrintTo(const ExtremeCase& c, std::ostream* out) {
+    *out << caseName(c);
+}
+
 std::vector<ExtremeCase> extremeCases() {
     std::vector<ExtremeCase> cases;
     for (Setting s : {Count, Elevation, Edge, Turn}) {
