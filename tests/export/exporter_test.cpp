@@ -1,4 +1,4 @@
-#include "exporter.h"
+#include "exportrun.h"
 #include "framepainter.h"
 #include "scene.h"
 
@@ -22,20 +22,6 @@
 namespace kaleido {
 namespace {
 
-struct ExportRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ExportRun run(std::vector<std::string> args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runExporter(views, out, err);
-    return {status, out.str(), err.str()};
-}
-
 std::unique_ptr<Scene> sceneFor(const ExportSettings& settings) {
     auto scene = std::make_unique<Scene>();
     composeScene(settings, *scene);
@@ -56,7 +42,7 @@ protected:
 };
 
 TEST_F(Exporter, PngHoldsExactlyThePaintedFrame) {
-    const ExportRun r = run({"--turn", "33", "--count", "8", "-o", path("a.png")});
+    const ExportRun r = runExport({"--turn", "33", "--count", "8", "-o", path("a.png")});
     ASSERT_EQ(r.status, 0) << r.err;
     const QImage written(QString::fromStdString(path("a.png")));
     ExportSettings s;
@@ -68,7 +54,7 @@ TEST_F(Exporter, PngHoldsExactlyThePaintedFrame) {
 }
 
 TEST_F(Exporter, SvgHasOnePolygonPerDrawnFaceInDrawingOrder) {
-    ASSERT_EQ(run({"-o", path("a.svg")}).status, 0);
+    ASSERT_EQ(runExport({"-o", path("a.svg")}).status, 0);
     QFile file(QString::fromStdString(path("a.svg")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::string svg = file.readAll().toStdString();
@@ -87,7 +73,7 @@ TEST_F(Exporter, SvgHasOnePolygonPerDrawnFaceInDrawingOrder) {
 }
 
 TEST_F(Exporter, JsonCarriesModelAndFrameToTheLastBit) {
-    const ExportRun r = run({"--turn", "30", "-o", "-"});
+    const ExportRun r = runExport({"--turn", "30", "-o", "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonObject root = parseJson(r.out);
     ExportSettings s;
@@ -123,7 +109,7 @@ TEST_F(Exporter, JsonCarriesModelAndFrameToTheLastBit) {
 }
 
 TEST_F(Exporter, DefaultJsonNamesTheFirstDrawnFace) {
-    const QJsonObject root = parseJson(run({"-o", "-"}).out);
+    const QJsonObject root = parseJson(runExport({"-o", "-"}).out);
     const QJsonArray faces = root["frame"].toObject()["faces"].toArray();
     ASSERT_EQ(faces.size(), 24);
     const QJsonObject first = faces[0].toObject();
@@ -140,7 +126,7 @@ TEST_F(Exporter, CountPolicyIsReportedWhereItChangesTheCount) {
                                                          {"2147483647", 22}};
     for (const auto& [count, used] : cases) {
         SCOPED_TRACE(count);
-        const ExportRun r = run({"--count", count, "-o", "-"});
+        const ExportRun r = runExport({"--count", count, "-o", "-"});
         ASSERT_EQ(r.status, 0) << r.err;
         const QJsonObject root = parseJson(r.out);
         const QJsonObject settings = root["settings"].toObject();
@@ -186,8 +172,9 @@ Mesh parseObj(const std::string& text) {
 TEST_F(Exporter, ObjIsAClosedOutwardMesh) {
     for (int count : {6, 12, 20}) {
         SCOPED_TRACE(count);
-        ASSERT_EQ(
-            run({"--count", std::to_string(count), "--turn", "40", "-o", path("a.obj")}).status, 0);
+        ASSERT_EQ(runExport({"--count", std::to_string(count), "--turn", "40", "-o", path("a.obj")})
+                      .status,
+                  0);
         QFile file(QString::fromStdString(path("a.obj")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const Mesh mesh = parseObj(file.readAll().toStdString());
@@ -218,7 +205,7 @@ TEST_F(Exporter, ObjIsAClosedOutwardMesh) {
 TEST_F(Exporter, UsageErrorsExitWithTwoAndOneLine) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"--count", "x", "-o", "a.png"}, {"-o", "a.gif2"}, {"--bogus"}, {}}) {
-        const ExportRun r = run(args);
+        const ExportRun r = runExport(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.starts_with("kaleidozyklus-export: ")) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -227,21 +214,21 @@ TEST_F(Exporter, UsageErrorsExitWithTwoAndOneLine) {
 }
 
 TEST_F(Exporter, HelpAndVersionGoToStandardOutput) {
-    const ExportRun help = run({"--help"});
+    const ExportRun help = runExport({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--zoom K"), std::string::npos);
-    const ExportRun version = run({"--version"});
+    const ExportRun version = runExport({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("kaleidozyklus-export "));
 }
 
 TEST_F(Exporter, AFileThatCannotBeWrittenLeavesNothingBehind) {
-    const ExportRun missingDir = run({"-o", path("no/such/dir/a.png")});
+    const ExportRun missingDir = runExport({"-o", path("no/such/dir/a.png")});
     EXPECT_EQ(missingDir.status, 1);
     EXPECT_NE(missingDir.err.find("cannot write"), std::string::npos) << missingDir.err;
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.svg"));
-    const ExportRun onDirectory = run({"-o", path("taken.svg")});
+    const ExportRun onDirectory = runExport({"-o", path("taken.svg")});
     EXPECT_EQ(onDirectory.status, 1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{"taken.svg"});
@@ -253,7 +240,7 @@ TEST_F(Exporter, ReplacesAnExistingFileWhole) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(std::string(100000, 'x').c_str());
     }
-    ASSERT_EQ(run({"--count", "0", "-o", path("a.json")}).status, 0);
+    ASSERT_EQ(runExport({"--count", "0", "-o", path("a.json")}).status, 0);
     QFile file(QString::fromStdString(path("a.json")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject root = parseJson(file.readAll().toStdString());
@@ -271,7 +258,7 @@ TEST_F(Exporter, ExtremeZoomAndSizesStillWriteAPicture) {
         {"--zoom", "400", "--edge", "-2147483648", "--elevation", "-2147483648"}};
     for (auto args : cases) {
         args.insert(args.end(), {"-o", path("z.png")});
-        const ExportRun r = run(args);
+        const ExportRun r = runExport(args);
         EXPECT_EQ(r.status, 0) << args[0] << " " << args[1] << ": " << r.err;
         EXPECT_FALSE(QImage(QString::fromStdString(path("z.png"))).isNull());
     }

@@ -2,7 +2,7 @@
 // of theirs, through the whole exporter. A 16384 x 16384 picture would take
 // a gigabyte, so the largest sides are tried one at a time for pictures and
 // together only for the text formats, which hold no pixels.
-#include "exporter.h"
+#include "exportrun.h"
 #include "framepainter.h"
 #include "scene.h"
 
@@ -25,20 +25,6 @@
 namespace kaleido {
 namespace {
 
-struct ExportRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ExportRun run(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runExporter(views, out, err);
-    return {status, out.str(), err.str()};
-}
-
 QImage expectedPng(const ExportSettings& settings) {
     auto scene = std::make_unique<Scene>();
     composeScene(settings, *scene);
@@ -58,13 +44,13 @@ TEST(ExportExtremes, EverySettingAtTheEndsOfTheRange) {
     for (const auto& [option, field] : options) {
         for (const std::int32_t v : values) {
             SCOPED_TRACE(std::string(option) + " " + std::to_string(v));
-            const ExportRun r = run({option, std::to_string(v), "-o", png});
+            const ExportRun r = runExport({option, std::to_string(v), "-o", png});
             ASSERT_EQ(r.status, 0) << r.err;
             ExportSettings settings;
             settings.*field = v;
             EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32),
                       expectedPng(settings));
-            const ExportRun json = run({option, std::to_string(v), "-o", "-"});
+            const ExportRun json = runExport({option, std::to_string(v), "-o", "-"});
             ASSERT_EQ(json.status, 0) << json.err;
             EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).isNull());
         }
@@ -88,7 +74,7 @@ TEST(ExportExtremes, SurfacesFromNothingToTheLargestSide) {
         SCOPED_TRACE(std::string(c.size) + " " + c.file);
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(c.file));
-        const ExportRun r = run({"--size", c.size, "-o", path.toStdString()});
+        const ExportRun r = runExport({"--size", c.size, "-o", path.toStdString()});
         ASSERT_EQ(r.status, c.status) << r.err;
         if (c.status != 0) {
             EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err; // names the culprit

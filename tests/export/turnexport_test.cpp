@@ -1,4 +1,4 @@
-#include "exporter.h"
+#include "exportrun.h"
 #include "framememory.h"
 #include "options.h"
 #include "stopsignal.h"
@@ -16,20 +16,6 @@
 
 namespace kaleido {
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runExporter(views, out, err);
-    return {status, out.str(), err.str()};
-}
 
 ExportRequest request(const std::vector<std::string>& args) {
     const std::vector<std::string_view> views(args.begin(), args.end());
@@ -81,7 +67,7 @@ TEST(TurnOptions, RefuseValuesOutOfRange) {
             args.insert(args.end(), {"-o", "a.gif"});
         }
         SCOPED_TRACE(args[0] + " " + args[1]);
-        const Outcome outcome = run(args);
+        const ExportRun outcome = runExport(args);
         EXPECT_EQ(outcome.status, ExitUsage);
         EXPECT_NE(outcome.err.find(args[0].substr(0, args[0].find('='))), std::string::npos)
             << outcome.err;
@@ -91,13 +77,13 @@ TEST(TurnOptions, RefuseValuesOutOfRange) {
 TEST(NumberedFiles, HoldTheSamePicturesAsSingleExports) {
     const QTemporaryDir dir;
     const std::string pattern = dir.filePath("f-%02d.json").toStdString();
-    const Outcome outcome = run({"--frames", "3", "--turn", "1", "--quiet", "-o", pattern});
+    const ExportRun outcome = runExport({"--frames", "3", "--turn", "1", "--quiet", "-o", pattern});
     ASSERT_EQ(outcome.status, ExitOk) << outcome.err;
     EXPECT_EQ(filesIn(dir), QStringList({"f-00.json", "f-01.json", "f-02.json"}));
     const char* turns[] = {"1", "0", "359"};
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        const Outcome single = run({"--turn", turns[k], "-o", "-"});
+        const ExportRun single = runExport({"--turn", turns[k], "-o", "-"});
         EXPECT_EQ(contents(dir.filePath(QString("f-%1.json").arg(k, 2, 10, QChar('0')))),
                   QByteArray::fromStdString(single.out));
     }
@@ -106,9 +92,9 @@ TEST(NumberedFiles, HoldTheSamePicturesAsSingleExports) {
 TEST(NumberedFiles, OneFrameKeepsAPlainName) {
     const QTemporaryDir dir;
     const std::string plain = dir.filePath("one.svg").toStdString();
-    ASSERT_EQ(run({"--frames", "1", "-o", plain}).status, ExitOk);
+    ASSERT_EQ(runExport({"--frames", "1", "-o", plain}).status, ExitOk);
     const std::string numbered = dir.filePath("n%d.png").toStdString();
-    ASSERT_EQ(run({"--frames", "1", "-o", numbered}).status, ExitOk);
+    ASSERT_EQ(runExport({"--frames", "1", "-o", numbered}).status, ExitOk);
     EXPECT_EQ(filesIn(dir), QStringList({"n0.png", "one.svg"}));
 }
 
@@ -125,12 +111,12 @@ TEST(NumberedFiles, NameErrorsWriteNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome outcome =
-            run({"--frames", c.frames, "-o", dir.filePath(c.name).toStdString()});
+        const ExportRun outcome =
+            runExport({"--frames", c.frames, "-o", dir.filePath(c.name).toStdString()});
         EXPECT_EQ(outcome.status, ExitUsage);
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     }
-    const Outcome toStdout = run({"--frames", "2", "-o", "-"});
+    const ExportRun toStdout = runExport({"--frames", "2", "-o", "-"});
     EXPECT_EQ(toStdout.status, ExitUsage);
     EXPECT_EQ(toStdout.out, "");
     EXPECT_TRUE(filesIn(dir).isEmpty());
