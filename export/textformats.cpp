@@ -195,9 +195,13 @@ std::string sceneToJson(const Scene& scene) {
 std::string sceneToObj(const Scene& scene) {
     const ExportSettings& s = scene.settings;
     const KaleidoModel& m = scene.model;
-    std::string out = "# kaleidocycle: count " + std::to_string(s.count) + " (used " +
-                      std::to_string(scene.countUsed) + "), edge " + std::to_string(s.edge) +
-                      ", turn " + std::to_string(s.turn) + " degrees\n";
+    // The view settings do not shape the mesh but say where it came from.
+    std::string out = "# kaleidozyklus-export --count " + std::to_string(s.count) +
+                      " --elevation " + std::to_string(s.elevation) + " --edge " +
+                      std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
+                      std::to_string(s.zoom) + " --size " + std::to_string(s.width) + "x" +
+                      std::to_string(s.height) +
+                      " (tetrahedra built: " + std::to_string(scene.countUsed) + ")\n";
     for (std::int32_t i = 0; i < m.VertexCount; ++i) {
         const TPoint3D& p = m.Vertices[i];
         out += "v " + shortestDouble(p.x) + " " + shortestDouble(p.y) + " " + shortestDouble(p.z) +
