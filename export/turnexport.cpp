@@ -62,6 +62,13 @@ struct FileWork {
     QByteArray bytes;
 };
 
+void reportWritten(std::int32_t written, ProgressReport& progress, const TurnRunControl& control) {
+    progress.update(written);
+    if (control.afterFrame) {
+        control.afterFrame(written);
+    }
+}
+
 void reportStop(std::ostream& err, std::string_view what) {
     err << ProgramName << ": stopped; " << what << '\n';
 }
@@ -114,10 +121,7 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
             return false;
         }
         written = k + 1;
-        progress.update(written);
-        if (control.afterFrame) {
-            control.afterFrame(written);
-        }
+        reportWritten(written, progress, control);
         return true;
     };
     const RunOutcome outcome =
@@ -166,10 +170,7 @@ int writeFiles(const ExportRequest& request, const RunPlan& plan,
             return false;
         }
         written = k + 1;
-        progress.update(written);
-        if (control.afterFrame) {
-            control.afterFrame(written);
-        }
+        reportWritten(written, progress, control);
         return true;
     };
     const RunOutcome outcome =
