@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release --target kaleidozyklus kaleidozyklus-export
 if [ -x build/release/app/kaleidozyklus ]; then
     exec build/release/app/kaleidozyklus "$@"
 fi
