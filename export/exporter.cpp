@@ -66,12 +66,12 @@ std::string pictureFailure(const ExportSettings& settings) {
 std::string writeFileAtomically(const std::string& path, const QByteArray& bytes) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        return "cannot write '" + path + "': " + file.errorString().toStdString();
+        return "cannot write " + quoteArgument(path) + ": " + file.errorString().toStdString();
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         const std::string reason = file.errorString().toStdString();
         file.cancelWriting();
-        return "cannot write '" + path + "': " + reason;
+        return "cannot write " + quoteArgument(path) + ": " + reason;
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "framememory.h"
 #include "framepainter.h"
 #include "gifwriter.h"
+#include "options.h"
 #include "parallelrender.h"
 #include "scene.h"
 #include "turnsequence.h"
@@ -83,15 +84,15 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
 
     QSaveFile file(QString::fromStdString(request.output));
     if (!file.open(QIODevice::WriteOnly)) {
-        err << ProgramName << ": cannot write '" << request.output
-            << "': " << file.errorString().toStdString() << '\n';
+        err << ProgramName << ": cannot write " << quoteArgument(request.output) << ": "
+            << file.errorString().toStdString() << '\n';
         return ExitWriteFailed;
     }
     // Declared after the file: it closes before the file is dropped or committed.
     GifStream stream(file, settings.width, settings.height, palette);
     std::string error;
     if (!stream.begin(error)) {
-        err << ProgramName << ": '" << request.output << "': " << error << '\n';
+        err << ProgramName << ": " << quoteArgument(request.output) << ": " << error << '\n';
         return ExitWriteFailed;
     }
 
@@ -129,20 +130,20 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
     const bool completed = outcome == RunOutcome::Completed && !control.stop.load();
     progress.finish(written, completed);
     if (outcome == RunOutcome::Failed) {
-        err << ProgramName << ": '" << request.output << "': " << error << '\n';
+        err << ProgramName << ": " << quoteArgument(request.output) << ": " << error << '\n';
         return ExitWriteFailed;
     }
     if (!completed) {
-        reportStop(err, "'" + request.output + "' was not written");
+        reportStop(err, quoteArgument(request.output) + " was not written");
         return control.stoppedStatus();
     }
     if (!stream.finish(error)) {
-        err << ProgramName << ": '" << request.output << "': " << error << '\n';
+        err << ProgramName << ": " << quoteArgument(request.output) << ": " << error << '\n';
         return ExitWriteFailed;
     }
     if (!file.commit()) {
-        err << ProgramName << ": cannot write '" << request.output
-            << "': " << file.errorString().toStdString() << '\n';
+        err << ProgramName << ": cannot write " << quoteArgument(request.output) << ": "
+            << file.errorString().toStdString() << '\n';
         return ExitWriteFailed;
     }
     return ExitOk;
@@ -210,8 +211,8 @@ int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunCon
             return ExitUsage;
         }
     } else if (!gif && request.frames > 1) {
-        err << ProgramName << ": --output: '" << request.output
-            << "' has no frame number; with --frames " << request.frames
+        err << ProgramName << ": --output: " << quoteArgument(request.output)
+            << " has no frame number; with --frames " << request.frames
             << " use %d or %0Nd in the name (such as turn-%03d.png)\n";
         return ExitUsage;
     }
