@@ -1,22 +1,23 @@
 #include "exporter.h"
 
+#include "filewriter.h"
 #include "framepainter.h"
 #include "options.h"
 #include "scene.h"
 #include "stopsignal.h"
 #include "textformats.h"
 #include "turnexport.h"
+#include "turnsequence.h"
 
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
-#include <QString>
-
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <ostream>
 
 namespace kaleido {
@@ -29,24 +30,127 @@ QByteArray toBytes(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QByteArray encodePng(const Frame& frame) {
+// The encoder's output in memory. A raised stop flag fails the next write, so
+// the encoder gives up within one chunk; so does a write there is no memory
+// for, since an exception must not cross the encoder's C frames.
+class EncoderBuffer : public QBuffer {
+public:
+    EncoderBuffer(QByteArray* bytes, const std::atomic<bool>* stop) : QBuffer(bytes), stop_(stop) {}
+    bool outOfMemory = false;
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override {
+        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+            return -1;
+        }
+        try {
+            return QBuffer::writeData(data, length);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            return -1;
+        }
+    }
+
+private:
+    const std::atomic<bool>* stop_;
+};
+
+QByteArray encodePng(const Frame& frame, const std::atomic<bool>* stop) {
     const QImage image = paintFrame(frame);
     QByteArray bytes;
-    QBuffer buffer(&bytes);
+    EncoderBuffer buffer(&bytes, stop);
     buffer.open(QIODevice::WriteOnly);
     // A null image saves nothing; an empty file must not pass for a picture.
-    if (image.isNull() || !image.save(&buffer, "PNG")) {
+    if (image.isNull() || !image.save(&buffer, "PNG") || buffer.outOfMemory) {
         return {};
     }
     return bytes;
 }
 
+// Standard output, checked: a failed write or flush gives one line naming
+// the system's reason.
+int finishStandardOutput(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (out) {
+        return ExitOk;
+    }
+    const int reason = errno != 0 ? errno : EIO;
+    err << ProgramName << ": write error on standard output: " << systemErrorText(reason) << '\n';
+    return ExitWriteFailed;
+}
+
+int writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view text) {
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return finishStandardOutput(out, err);
+}
+
+std::string_view bytesOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+    if (request.help) {
+        return writeStandardOutput(out, err, exportUsage());
+    }
+    if (request.version) {
+        return writeStandardOutput(out, err,
+                                   std::string(ProgramName) + " " + std::string(Version) + "\n");
+    }
+    const StopOnSignal stopper;
+    const auto stoppedStatus = [&stopper] {
+        return ExitSignalBase + (stopper.signalNumber() != 0 ? stopper.signalNumber() : SIGINT);
+    };
+    const bool numberedSingle = request.framesGiven && request.output != "-" &&
+                                NamePattern::holdsFrameNumber(request.output);
+    if (request.format == OutputFormat::Gif || request.frames > 1 || numberedSingle) {
+        TurnRunControl control(stopper.flag());
+        control.progress = request.quiet ? ProgressStyle::Silent
+                           : &err == &std::cerr && isatty(STDERR_FILENO) != 0
+                               ? ProgressStyle::Bar
+                               : ProgressStyle::Lines;
+        control.stoppedStatus = stoppedStatus;
+        return exportTurn(request, err, control);
+    }
+    const auto scene = std::make_unique<Scene>();
+    composeScene(request.settings, *scene);
+    const QByteArray bytes = encodeScene(request.format, *scene, &stopper.flag());
+    if (stopper.flag().load()) {
+        err << ProgramName << ": stopped; " << quoteArgument(request.output)
+            << " was not written\n";
+        return stoppedStatus();
+    }
+    if (bytes.isEmpty()) {
+        throw std::bad_alloc(); // only a picture without memory comes out empty
+    }
+    if (request.output == "-") {
+        return writeStandardOutput(out, err, bytesOf(bytes));
+    }
+    OutputFile file(request.output);
+    if (!file.open() || !file.write(bytesOf(bytes))) {
+        err << ProgramName << ": " << file.error() << '\n';
+        return ExitWriteFailed;
+    }
+    // The last moment a stop can still keep the old file.
+    if (stopper.flag().load()) {
+        err << ProgramName << ": stopped; " << quoteArgument(request.output)
+            << " was not written\n";
+        return stoppedStatus();
+    }
+    if (!file.commit()) {
+        err << ProgramName << ": " << file.error() << '\n';
+        return ExitWriteFailed;
+    }
+    return ExitOk;
+}
+
 } // namespace
 
-QByteArray encodeScene(OutputFormat format, const Scene& scene) {
+QByteArray encodeScene(OutputFormat format, const Scene& scene, const std::atomic<bool>* stop) {
     switch (format) {
     case OutputFormat::Png:
-        return encodePng(scene.frame);
+        return encodePng(scene.frame, stop);
     case OutputFormat::Svg:
         return toBytes(frameToSvg(scene.frame));
     case OutputFormat::Obj:
@@ -64,16 +168,7 @@ std::string pictureFailure(const ExportSettings& settings) {
 }
 
 std::string writeFileAtomically(const std::string& path, const QByteArray& bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return "cannot write " + quoteArgument(path) + ": " + file.errorString().toStdString();
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        return "cannot write " + quoteArgument(path) + ": " + reason;
-    }
-    return {};
+    return writeWholeFile(path, bytesOf(bytes));
 }
 
 int runExporter(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -82,45 +177,16 @@ int runExporter(std::span<const std::string_view> args, std::ostream& out, std::
         err << ProgramName << ": " << parsed.error << '\n';
         return ExitUsage;
     }
-    const ExportRequest& request = *parsed.request;
-    if (request.help) {
-        out << exportUsage();
-        return ExitOk;
+    // Whatever is thrown, the files are already thrown away by the time it
+    // arrives here; what is left is to say why.
+    try {
+        return runRequest(*parsed.request, out, err);
+    } catch (const std::bad_alloc&) {
+        err << ProgramName << ": " << pictureFailure(parsed.request->settings) << '\n';
+    } catch (const std::exception& e) {
+        err << ProgramName << ": " << e.what() << '\n';
     }
-    if (request.version) {
-        out << ProgramName << ' ' << Version << '\n';
-        return ExitOk;
-    }
-    if (request.format == OutputFormat::Gif || (request.framesGiven && request.output != "-") ||
-        request.frames > 1) {
-        const StopOnSignal stopper;
-        TurnRunControl control(stopper.flag());
-        control.progress = request.quiet ? ProgressStyle::Silent
-                           : &err == &std::cerr && isatty(STDERR_FILENO) != 0
-                               ? ProgressStyle::Bar
-                               : ProgressStyle::Lines;
-        control.stoppedStatus = [&stopper] {
-            return ExitSignalBase + (stopper.signalNumber() != 0 ? stopper.signalNumber() : SIGINT);
-        };
-        return exportTurn(request, err, control);
-    }
-    const auto scene = std::make_unique<Scene>();
-    composeScene(request.settings, *scene);
-    const QByteArray bytes = encodeScene(request.format, *scene);
-    if (bytes.isEmpty()) {
-        err << ProgramName << ": " << pictureFailure(request.settings) << '\n';
-        return ExitWriteFailed;
-    }
-    if (request.output == "-") {
-        out.write(bytes.constData(), bytes.size());
-        out.flush();
-        return out ? ExitOk : ExitWriteFailed;
-    }
-    if (const std::string error = writeFileAtomically(request.output, bytes); !error.empty()) {
-        err << ProgramName << ": " << error << '\n';
-        return ExitWriteFailed;
-    }
-    return ExitOk;
+    return ExitWriteFailed;
 }
 
 } // namespace kaleido

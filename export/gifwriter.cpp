@@ -1,6 +1,7 @@
 #include "gifwriter.h"
 
 #include "drawingpass.h"
+#include "filewriter.h"
 #include "framepainter.h"
 
 #include <gif_lib.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace kaleido {
@@ -42,15 +44,36 @@ ColourMap makeColourMap(const GifPalette& palette) {
     return ColourMap(GifMakeMapObject(static_cast<int>(entries.size()), entries.data()));
 }
 
+// Where compressImage puts its bytes. An exception must not cross giflib's C
+// frames, so running out of memory is noted here and thrown after giflib is done.
+struct MemorySink {
+    QByteArray* bytes;
+    bool outOfMemory = false;
+};
+
 int appendToByteArray(GifFileType* gif, const GifByteType* data, int length) {
-    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    auto* sink = static_cast<MemorySink*>(gif->UserData);
+    try {
+        sink->bytes->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        sink->outOfMemory = true;
+        return 0;
+    }
     return length;
 }
 
-int writeToDevice(GifFileType* gif, const GifByteType* data, int length) {
-    const qint64 written =
-        static_cast<QIODevice*>(gif->UserData)->write(reinterpret_cast<const char*>(data), length);
-    return written == length ? length : 0;
+void throwIfOutOfMemory(bool outOfMemory, int giflibCode) {
+    if (outOfMemory || giflibCode == E_GIF_ERR_NOT_ENOUGH_MEM ||
+        giflibCode == D_GIF_ERR_NOT_ENOUGH_MEM) {
+        throw std::bad_alloc();
+    }
+}
+
+int writeToFile(GifFileType* gif, const GifByteType* data, int length) {
+    auto* file = static_cast<OutputFile*>(gif->UserData);
+    const bool ok = file->write(
+        std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)));
+    return ok ? length : 0;
 }
 
 struct ByteReader {
@@ -69,26 +92,41 @@ int readFromByteArray(GifFileType* gif, GifByteType* data, int length) {
 
 // Compresses the pixels of `rows` (width x height) as a one-image GIF in memory.
 bool compressImage(const std::vector<GifPixelType>& rows, int width, int height,
-                   const GifPalette& palette, QByteArray& gifBytes, std::string& error) {
+                   const GifPalette& palette, QByteArray& gifBytes, std::string& error,
+                   const std::atomic<bool>* stop) {
     int code = 0;
-    GifFileType* gif = EGifOpen(&gifBytes, appendToByteArray, &code);
+    MemorySink sink{&gifBytes};
+    GifFileType* gif = EGifOpen(&sink, appendToByteArray, &code);
     if (gif == nullptr) {
+        throwIfOutOfMemory(false, code);
         error = giflibError("cannot start a GIF frame", code);
         return false;
     }
     const ColourMap map = makeColourMap(palette);
     bool ok = EGifPutScreenDesc(gif, width, height, ColourResolution, 0, map.get()) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    bool stopped = false;
     for (int y = 0; ok && y < height; ++y) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            stopped = true;
+            break;
+        }
         auto* row = const_cast<GifPixelType*>(rows.data() + static_cast<std::size_t>(y) * width);
         ok = EGifPutLine(gif, row, width) == GIF_OK;
     }
-    if (!ok) {
-        error = giflibError("cannot compress a GIF frame", gif->Error);
+    if (stopped) {
+        EGifCloseFile(gif, &code);
+        return false;
     }
+    const int lineError = ok ? 0 : gif->Error;
     if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
-        error = giflibError("cannot compress a GIF frame", code);
         ok = false;
+    } else {
+        code = lineError;
+    }
+    if (!ok) {
+        throwIfOutOfMemory(sink.outOfMemory, code);
+        error = giflibError("cannot compress a GIF frame", code);
     }
     return ok;
 }
@@ -99,6 +137,7 @@ bool extractCodeBlocks(const QByteArray& gifBytes, QByteArray& blocks, std::stri
     int code = 0;
     GifFileType* gif = DGifOpen(&reader, readFromByteArray, &code);
     if (gif == nullptr) {
+        throwIfOutOfMemory(false, code);
         error = giflibError("cannot read back a GIF frame", code);
         return false;
     }
@@ -112,10 +151,12 @@ bool extractCodeBlocks(const QByteArray& gifBytes, QByteArray& blocks, std::stri
         blocks.append(reinterpret_cast<const char*>(block), block[0] + 1);
         ok = DGifGetCodeNext(gif, &block) == GIF_OK;
     }
-    if (!ok) {
-        error = giflibError("cannot read back a GIF frame", gif->Error);
-    }
+    const int readError = gif->Error;
     DGifCloseFile(gif, &code);
+    if (!ok) {
+        throwIfOutOfMemory(false, readError);
+        error = giflibError("cannot read back a GIF frame", readError);
+    }
     return ok;
 }
 
@@ -202,7 +243,7 @@ GifRect changedRect(const std::vector<std::uint8_t>& previous,
 std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& current,
                                               const std::vector<std::uint8_t>* previous, int width,
                                               int height, const GifPalette& palette,
-                                              std::string& error) {
+                                              std::string& error, const std::atomic<bool>* stop) {
     EncodedGifFrame frame;
     frame.rect =
         previous != nullptr ? changedRect(*previous, current, width) : GifRect{0, 0, width, height};
@@ -224,15 +265,15 @@ std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& c
         }
     }
     QByteArray gifBytes;
-    if (!compressImage(rows, r.width, r.height, palette, gifBytes, error) ||
+    if (!compressImage(rows, r.width, r.height, palette, gifBytes, error, stop) ||
         !extractCodeBlocks(gifBytes, frame.codeBlocks, error)) {
         return std::nullopt;
     }
     return frame;
 }
 
-GifStream::GifStream(QIODevice& device, int width, int height, const GifPalette& palette)
-    : device_(device), width_(width), height_(height), palette_(palette) {}
+GifStream::GifStream(OutputFile& file, int width, int height, const GifPalette& palette)
+    : file_(file), width_(width), height_(height), palette_(palette) {}
 
 GifStream::~GifStream() {
     if (gif_ != nullptr) {
@@ -243,7 +284,7 @@ GifStream::~GifStream() {
 
 bool GifStream::begin(std::string& error) {
     int code = 0;
-    gif_ = EGifOpen(&device_, writeToDevice, &code);
+    gif_ = EGifOpen(&file_, writeToFile, &code);
     if (gif_ == nullptr) {
         error = giflibError("cannot start the GIF", code);
         return false;

@@ -5,9 +5,9 @@
 // the header, the loop extension and the frames in order through giflib.
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QImage>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +16,8 @@
 struct GifFileType;
 
 namespace kaleido {
+
+class OutputFile;
 
 // White, navy and the shades the drawing pass can give `faceCount` faces,
 // followed by one spare entry that marks a pixel as unchanged.
@@ -54,28 +56,31 @@ struct EncodedGifFrame {
 
 // Compresses `current` (width x height indices). Without `previous` the whole
 // picture; with it, only what changed, unchanged pixels left transparent so
-// the frame before shows through.
+// the frame before shows through. A raised `stop` ends it between rows,
+// with no frame and no error.
 std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& current,
                                               const std::vector<std::uint8_t>* previous, int width,
                                               int height, const GifPalette& palette,
-                                              std::string& error);
+                                              std::string& error,
+                                              const std::atomic<bool>* stop = nullptr);
 
-// Writes one looping GIF to `device`, frame by frame, each left in place for
+// Writes one looping GIF into `file`, frame by frame, each left in place for
 // the next one to draw over.
 class GifStream {
 public:
-    GifStream(QIODevice& device, int width, int height, const GifPalette& palette);
+    GifStream(OutputFile& file, int width, int height, const GifPalette& palette);
     ~GifStream();
     GifStream(const GifStream&) = delete;
     GifStream& operator=(const GifStream&) = delete;
 
-    // Each returns false and sets `error` if giflib or the device fails.
+    // Each returns false and sets `error` if giflib or the file fails; the
+    // file's own error says why it failed.
     bool begin(std::string& error);
     bool addFrame(const EncodedGifFrame& frame, int delayCentiseconds, std::string& error);
     bool finish(std::string& error); // writes the trailer
 
 private:
-    QIODevice& device_;
+    OutputFile& file_;
     int width_;
     int height_;
     GifPalette palette_;

@@ -3,15 +3,21 @@
 // one, in frame order, on the calling thread. Frames are independent, so any
 // thread can make any of them; at most `window` finished or unfinished
 // frames exist at a time, which bounds the memory however long the run.
+// An exception thrown while a frame is made (no memory for it) reaches the
+// caller when that frame's turn comes; a thread that cannot be started only
+// leaves fewer to share the work, down to the calling thread alone.
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,17 +29,24 @@ enum class RunOutcome { Completed, Stopped, Failed };
 // consume(k, result) runs on the calling thread for k = 0, 1, ... in order;
 // it returns false to end the run (Failed). Setting `stop` ends it too
 // (Stopped): nothing more is consumed after the flag is seen.
+// `threadsShort(started, wanted)` is called once if fewer threads could be
+// started than asked for.
 template <class Result>
 RunOutcome runInOrder(std::int32_t count, int threads, int window,
                       const std::function<Result(std::int32_t)>& produce,
                       const std::function<bool(std::int32_t, Result&)>& consume,
-                      const std::atomic<bool>& stop) {
+                      const std::atomic<bool>& stop,
+                      const std::function<void(int, int)>& threadsShort = {}) {
+    struct Made {
+        std::optional<Result> result;
+        std::exception_ptr failure;
+    };
     // A signal handler can only set the flag, not wake a waiting thread.
     constexpr auto StopPoll = std::chrono::milliseconds(50);
     std::mutex mutex;
     std::condition_variable finished; // a frame is ready for the consumer
     std::condition_variable room;     // the window has moved on
-    std::map<std::int32_t, Result> ready;
+    std::map<std::int32_t, Made> ready;
     std::int32_t nextToStart = 0;
     std::int32_t nextToConsume = 0;
     bool ending = false;
@@ -54,20 +67,47 @@ RunOutcome runInOrder(std::int32_t count, int threads, int window,
             if (stop.load()) {
                 return;
             }
-            Result result = produce(k);
+            Made made;
+            try {
+                made.result.emplace(produce(k));
+            } catch (...) {
+                made.failure = std::current_exception();
+            }
             {
                 std::lock_guard lock(mutex);
-                ready.emplace(k, std::move(result));
+                ready.emplace(k, std::move(made));
             }
             finished.notify_one();
         }
     };
+    const int wanted = std::max(1, threads);
     std::vector<std::thread> workers;
-    for (int i = 0; i < std::max(1, threads); ++i) {
-        workers.emplace_back(work);
+    workers.reserve(static_cast<std::size_t>(wanted));
+    for (int i = 0; i < wanted; ++i) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // the system has no more threads to give
+        }
+    }
+    if (static_cast<int>(workers.size()) < wanted && threadsShort) {
+        threadsShort(static_cast<int>(workers.size()), wanted);
     }
 
     RunOutcome outcome = RunOutcome::Completed;
+    std::exception_ptr failure;
+    if (workers.empty()) {
+        for (; nextToConsume < count; ++nextToConsume) {
+            if (stop.load()) {
+                return RunOutcome::Stopped;
+            }
+            Result result = produce(nextToConsume);
+            if (!consume(nextToConsume, result)) {
+                return RunOutcome::Failed;
+            }
+        }
+        return outcome;
+    }
     while (nextToConsume < count) {
         std::unique_lock lock(mutex);
         finished.wait_for(lock, StopPoll,
@@ -80,10 +120,15 @@ RunOutcome runInOrder(std::int32_t count, int threads, int window,
         if (found == ready.end()) {
             continue;
         }
-        Result result = std::move(found->second);
+        Made made = std::move(found->second);
         ready.erase(found);
         lock.unlock();
-        const bool ok = consume(nextToConsume, result);
+        if (made.failure) {
+            failure = made.failure;
+            outcome = RunOutcome::Failed;
+            break;
+        }
+        const bool ok = consume(nextToConsume, *made.result);
         lock.lock();
         ++nextToConsume;
         lock.unlock();
@@ -100,6 +145,9 @@ RunOutcome runInOrder(std::int32_t count, int threads, int window,
     room.notify_all();
     for (std::thread& worker : workers) {
         worker.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     return outcome;
 }

@@ -1,5 +1,6 @@
 #include "stopsignal.h"
 
+#include <array>
 #include <csignal>
 
 namespace kaleido {
@@ -10,8 +11,9 @@ std::atomic<bool> stopRequested{false};
 std::atomic<int> stopSignal{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-struct sigaction previousInterrupt {};
-struct sigaction previousTerminate {};
+// A closed terminal (SIGHUP) is a stop request like Ctrl+C and SIGTERM.
+constexpr std::array<int, 3> StopSignals{SIGINT, SIGTERM, SIGHUP};
+std::array<struct sigaction, StopSignals.size()> previousActions{};
 
 void raiseStopFlag(int signal) {
     stopSignal.store(signal);
@@ -28,13 +30,15 @@ StopOnSignal::StopOnSignal() {
     // Writes in progress carry on; the run stops at the next frame.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInterrupt);
-    sigaction(SIGTERM, &action, &previousTerminate);
+    for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+        sigaction(StopSignals[i], &action, &previousActions[i]);
+    }
 }
 
 StopOnSignal::~StopOnSignal() {
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTerminate, nullptr);
+    for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+        sigaction(StopSignals[i], &previousActions[i], nullptr);
+    }
 }
 
 const std::atomic<bool>& StopOnSignal::flag() const {

@@ -1,7 +1,8 @@
 #pragma once
-// Ctrl+C and SIGTERM during a long run: while a StopOnSignal lives, either
-// signal only raises a flag, which the run checks between frames so that it
-// can throw away its unfinished file instead of leaving half of one.
+// Ctrl+C, SIGTERM and SIGHUP during a run: while a StopOnSignal lives, each
+// only raises a flag, which the run checks between frames and inside the
+// encoding of one, so that it can throw away its unfinished file instead of
+// leaving half of one.
 
 #include <atomic>
 

@@ -1,6 +1,7 @@
 #include "turnexport.h"
 
 #include "exporter.h"
+#include "filewriter.h"
 #include "framememory.h"
 #include "framepainter.h"
 #include "gifwriter.h"
@@ -9,11 +10,9 @@
 #include "scene.h"
 #include "turnsequence.h"
 
-#include <QSaveFile>
-#include <QString>
-
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -44,8 +43,7 @@ bool indexedPicture(const ExportSettings& settings, std::int32_t turn, const Gif
                     std::vector<std::uint8_t>& indices, std::string& error) {
     const QImage image = paintFrame(sceneAt(settings, turn)->frame);
     if (image.isNull()) {
-        error = pictureFailure(settings);
-        return false;
+        throw std::bad_alloc(); // a frame of a run always has a size
     }
     if (!indexImage(image, palette, indices)) {
         error = "the picture holds a colour outside the GIF palette";
@@ -74,6 +72,17 @@ void reportStop(std::ostream& err, std::string_view what) {
     err << ProgramName << ": stopped; " << what << '\n';
 }
 
+// Why a run could not write its file: the file's own reason if it has one.
+std::string fileFailure(const OutputFile& file, const std::string& otherwise) {
+    return file.error().empty() ? quoteArgument(file.path()) + ": " + otherwise : file.error();
+}
+
+void reportThreadsShort(std::ostream& err, int started, int wanted) {
+    err << ProgramName << ": could start only " << started << " of " << wanted
+        << " threads; going on with "
+        << (started > 0 ? std::to_string(started) : std::string("the main thread alone")) << '\n';
+}
+
 int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t step,
              std::ostream& err, const TurnRunControl& control) {
     const ExportSettings& settings = request.settings;
@@ -82,17 +91,15 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
     const int delay = gifDelayCentiseconds(step);
     const auto count = static_cast<std::int32_t>(plan.angles.size());
 
-    QSaveFile file(QString::fromStdString(request.output));
-    if (!file.open(QIODevice::WriteOnly)) {
-        err << ProgramName << ": cannot write " << quoteArgument(request.output) << ": "
-            << file.errorString().toStdString() << '\n';
+    OutputFile file(request.output);
+    if (!file.open()) {
+        err << ProgramName << ": " << file.error() << '\n';
         return ExitWriteFailed;
     }
-    // Declared after the file: it closes before the file is dropped or committed.
     GifStream stream(file, settings.width, settings.height, palette);
     std::string error;
     if (!stream.begin(error)) {
-        err << ProgramName << ": " << quoteArgument(request.output) << ": " << error << '\n';
+        err << ProgramName << ": " << fileFailure(file, error) << '\n';
         return ExitWriteFailed;
     }
 
@@ -108,17 +115,19 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
             return work;
         }
         work.frame = encodeGifFrame(current, k > 0 ? &previous : nullptr, settings.width,
-                                    settings.height, palette, work.error);
+                                    settings.height, palette, work.error, &control.stop);
         return work;
     };
     ProgressReport progress(err, control.progress, count);
     std::int32_t written = 0;
     const std::function<bool(std::int32_t, GifWork&)> consume = [&](std::int32_t k, GifWork& work) {
         if (!work.frame) {
-            error = work.error;
-            return false;
+            // A frame given up on for the stop request is no failure.
+            error = quoteArgument(request.output) + ": " + work.error;
+            return control.stop.load();
         }
         if (!stream.addFrame(*work.frame, delay, error)) {
+            error = fileFailure(file, error);
             return false;
         }
         written = k + 1;
@@ -126,24 +135,20 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
         return true;
     };
     const RunOutcome outcome =
-        runInOrder(count, plan.threads, plan.window, produce, consume, control.stop);
+        runInOrder(count, plan.threads, plan.window, produce, consume, control.stop,
+                   [&err](int started, int wanted) { reportThreadsShort(err, started, wanted); });
     const bool completed = outcome == RunOutcome::Completed && !control.stop.load();
     progress.finish(written, completed);
     if (outcome == RunOutcome::Failed) {
-        err << ProgramName << ": " << quoteArgument(request.output) << ": " << error << '\n';
+        err << ProgramName << ": " << error << '\n';
         return ExitWriteFailed;
     }
     if (!completed) {
         reportStop(err, quoteArgument(request.output) + " was not written");
         return control.stoppedStatus();
     }
-    if (!stream.finish(error)) {
-        err << ProgramName << ": " << quoteArgument(request.output) << ": " << error << '\n';
-        return ExitWriteFailed;
-    }
-    if (!file.commit()) {
-        err << ProgramName << ": cannot write " << quoteArgument(request.output) << ": "
-            << file.errorString().toStdString() << '\n';
+    if (!stream.finish(error) || !file.commit()) {
+        err << ProgramName << ": " << fileFailure(file, error) << '\n';
         return ExitWriteFailed;
     }
     return ExitOk;
@@ -154,7 +159,8 @@ int writeFiles(const ExportRequest& request, const RunPlan& plan,
                const TurnRunControl& control) {
     const auto count = static_cast<std::int32_t>(plan.angles.size());
     const std::function<FileWork(std::int32_t)> produce = [&](std::int32_t k) {
-        return FileWork{encodeScene(request.format, *sceneAt(request.settings, plan.angles[k]))};
+        return FileWork{
+            encodeScene(request.format, *sceneAt(request.settings, plan.angles[k]), &control.stop)};
     };
     ProgressReport progress(err, control.progress, count);
     std::string error;
@@ -162,12 +168,19 @@ int writeFiles(const ExportRequest& request, const RunPlan& plan,
     const std::function<bool(std::int32_t, FileWork&)> consume = [&](std::int32_t k,
                                                                      FileWork& work) {
         if (work.bytes.isEmpty()) {
-            error = pictureFailure(request.settings);
-            return false;
+            if (control.stop.load()) {
+                return true; // given up on for the stop request; the run ends now
+            }
+            throw std::bad_alloc(); // only a picture without memory comes out empty
         }
         const std::string name = pattern ? pattern->nameFor(k) : request.output;
-        error = writeFileAtomically(name, work.bytes);
+        error = writeWholeFile(name, std::string_view(work.bytes.constData(),
+                                                      static_cast<std::size_t>(work.bytes.size())));
         if (!error.empty()) {
+            if (count > 1) {
+                error += "; frame " + std::to_string(k) + " of " + std::to_string(count) + ", " +
+                         std::to_string(written) + " written before it";
+            }
             return false;
         }
         written = k + 1;
@@ -175,13 +188,15 @@ int writeFiles(const ExportRequest& request, const RunPlan& plan,
         return true;
     };
     const RunOutcome outcome =
-        runInOrder(count, plan.threads, plan.window, produce, consume, control.stop);
-    progress.finish(written, outcome == RunOutcome::Completed);
+        runInOrder(count, plan.threads, plan.window, produce, consume, control.stop,
+                   [&err](int started, int wanted) { reportThreadsShort(err, started, wanted); });
+    const bool completed = outcome == RunOutcome::Completed && written == count;
+    progress.finish(written, completed);
     if (outcome == RunOutcome::Failed) {
         err << ProgramName << ": " << error << '\n';
         return ExitWriteFailed;
     }
-    if (outcome == RunOutcome::Stopped) {
+    if (!completed) {
         reportStop(err, std::to_string(written) + " of " + std::to_string(count) +
                             " files written, each of them whole");
         return control.stoppedStatus();

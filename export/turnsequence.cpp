@@ -34,6 +34,26 @@ bool NamePattern::looksLikePattern(std::string_view pattern) {
     return pattern.find('%') != std::string_view::npos;
 }
 
+bool NamePattern::holdsFrameNumber(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '%') {
+            continue;
+        }
+        ++i;
+        if (i < name.size() && name[i] == '%') {
+            continue;
+        }
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9') {
+            ++i;
+        }
+        if (i < name.size() && name[i] == 'd') {
+            return true;
+        }
+        --i; // the character after the '%' may start the next one
+    }
+    return false;
+}
+
 std::optional<NamePattern> NamePattern::parse(std::string_view pattern, std::string& error) {
     const std::string quoted = quoteArgument(pattern);
     NamePattern result;

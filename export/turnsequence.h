@@ -28,6 +28,10 @@ public:
     // True when `pattern` has a "%" in it, that is when it is meant as one.
     static bool looksLikePattern(std::string_view pattern);
 
+    // True when `name` has a "%d" or "%0Nd" in it (a "%%" is none): a single
+    // picture is numbered only then.
+    static bool holdsFrameNumber(std::string_view name);
+
     std::string nameFor(std::int32_t number) const; // number >= 0
 
 private:

@@ -1,0 +1,87 @@
+#pragma once
+// Writing a file so that a failure loses nothing. A regular file (or none
+// yet) is written to a temporary file of a short, fixed-length name beside
+// it, synced, and renamed into place; any failed step throws the temporary
+// file away and leaves the old file byte for byte as it was. A target that
+// is not a regular file (a device, a FIFO) is written straight into, as a
+// shell redirection would. Every result of every step is checked.
+//
+// The steps are the system's calls behind one table, so that a test can make
+// any one of them fail.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kaleido {
+
+using FileHandle = std::intptr_t;
+
+enum class TargetKind { Missing, Regular, Other };
+
+// Each step returns 0 or the system's error number.
+struct FileSteps {
+    // What `path` names, after symbolic links; `resolved` is where it leads.
+    std::function<int(const std::string& path, TargetKind& kind, std::string& resolved)> inspect;
+    // A new empty file beside `target`, with the target's permissions if it
+    // exists, the usual ones otherwise.
+    std::function<int(const std::string& target, std::string& temporary, FileHandle& handle)>
+        createTemporary;
+    std::function<int(const std::string& path, FileHandle& handle)> openExisting;
+    // May write fewer bytes than asked; EINTR means try again.
+    std::function<int(FileHandle handle, const char* data, std::size_t size, std::size_t& written)>
+        write;
+    std::function<int(FileHandle handle)> sync;
+    std::function<int(FileHandle handle)> close;
+    std::function<int(const std::string& from, const std::string& to)> replace;
+    std::function<int(const std::string& fileInDirectory)> syncDirectory;
+    std::function<int(const std::string& path)> remove;
+};
+
+const FileSteps& systemFileSteps();
+
+// The system's words for an error number.
+std::string systemErrorText(int error);
+
+// The prefix of every temporary file, so that one left by a killed run can
+// be recognised: ".kaleidozyklus-" and six random characters.
+inline constexpr std::string_view TemporaryPrefix = ".kaleidozyklus-";
+
+class OutputFile {
+public:
+    explicit OutputFile(std::string path, const FileSteps& steps = systemFileSteps());
+    ~OutputFile(); // throws away whatever was not committed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Each returns false after a failure, this one or an earlier one.
+    bool open();
+    bool write(std::string_view bytes);
+    bool commit(); // the file is in place and on the disk
+
+    // "cannot write 'ring.png': No space left on device"; empty while all is well.
+    const std::string& error() const { return error_; }
+    int errorNumber() const { return errorNumber_; }
+    const std::string& path() const { return path_; }
+
+private:
+    bool fail(int error);
+    void discard();
+
+    std::string path_;
+    const FileSteps& steps_;
+    std::string target_;    // after symbolic links
+    std::string temporary_; // empty when writing straight into the target
+    FileHandle handle_ = -1;
+    bool committed_ = false;
+    int errorNumber_ = 0;
+    std::string error_;
+};
+
+// The whole of `bytes` as the file at `path`; the error message, or empty.
+std::string writeWholeFile(const std::string& path, std::string_view bytes,
+                           const FileSteps& steps = systemFileSteps());
+
+} // namespace kaleido
