@@ -69,21 +69,18 @@ QByteArray encodePng(const Frame& frame, const std::atomic<bool>* stop) {
 
 // Standard output, checked: a failed write or flush gives one line naming
 // the system's reason.
-int finishStandardOutput(std::ostream& out, std::ostream& err) {
+int writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view text) {
     errno = 0;
-    out.flush();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (out) {
+        out.flush();
+    }
     if (out) {
         return ExitOk;
     }
     const int reason = errno != 0 ? errno : EIO;
     err << ProgramName << ": write error on standard output: " << systemErrorText(reason) << '\n';
     return ExitWriteFailed;
-}
-
-int writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view text) {
-    errno = 0;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return finishStandardOutput(out, err);
 }
 
 std::string_view bytesOf(const QByteArray& bytes) {

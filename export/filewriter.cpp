@@ -99,6 +99,12 @@ bool OutputFile::commit() {
     return true;
 }
 
+bool isStreamTarget(const std::string& path, const FileSteps& steps) {
+    TargetKind kind = TargetKind::Missing;
+    std::string resolved;
+    return steps.inspect(path, kind, resolved) == 0 && kind == TargetKind::Other;
+}
+
 std::string writeWholeFile(const std::string& path, std::string_view bytes,
                            const FileSteps& steps) {
     OutputFile file(path, steps);

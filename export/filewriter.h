@@ -42,6 +42,10 @@ struct FileSteps {
 
 const FileSteps& systemFileSteps();
 
+// True when `path` names a device or a FIFO (after symbolic links): a target
+// that is written into rather than replaced.
+bool isStreamTarget(const std::string& path, const FileSteps& steps = systemFileSteps());
+
 // The system's words for an error number.
 std::string systemErrorText(int error);
 

@@ -180,8 +180,8 @@ GifPalette paletteForFaceCount(std::int32_t faceCount) {
     return palette;
 }
 
-bool indexImage(const QImage& image, const GifPalette& palette,
-                std::vector<std::uint8_t>& indices) {
+bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std::uint8_t>& indices,
+                const std::atomic<bool>* stop) {
     const int width = image.width();
     const int height = image.height();
     indices.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -189,6 +189,9 @@ bool indexImage(const QImage& image, const GifPalette& palette,
     QRgb lastColour = palette.colours.front();
     std::uint8_t lastIndex = 0;
     for (int y = 0; y < height; ++y) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            return false;
+        }
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::uint8_t* out = indices.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {

@@ -30,8 +30,10 @@ struct GifPalette {
 GifPalette paletteForFaceCount(std::int32_t faceCount);
 
 // The picture as palette indices, row by row. Returns false, leaving
-// `indices` unspecified, when a pixel has a colour the palette lacks.
-bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std::uint8_t>& indices);
+// `indices` unspecified, when a pixel has a colour the palette lacks, or
+// when `stop` is raised meanwhile.
+bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std::uint8_t>& indices,
+                const std::atomic<bool>* stop = nullptr);
 
 struct GifRect {
     int left = 0;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "filewriter.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -219,7 +221,10 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     if (!outputGiven || request.output.empty()) {
         return failure("no output file given (use -o FILE, or -o - for JSON on standard output)");
     }
-    const auto format = formatForPath(request.output);
+    auto format = formatForPath(request.output);
+    if (!format && isStreamTarget(request.output)) {
+        format = OutputFormat::Json; // as on standard output: /dev/stdout, a FIFO
+    }
     if (!format) {
         return failure("--output: " + quoteArgument(request.output) +
                        " has an unknown extension (use .png, .gif, .svg, .json or .obj)");

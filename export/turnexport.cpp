@@ -38,15 +38,19 @@ std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn) {
     return scene;
 }
 
-// The picture at `turn` as palette indices, or an error.
+// The picture at `turn` as palette indices, or an error; false without one
+// when `stop` is raised meanwhile.
 bool indexedPicture(const ExportSettings& settings, std::int32_t turn, const GifPalette& palette,
-                    std::vector<std::uint8_t>& indices, std::string& error) {
+                    std::vector<std::uint8_t>& indices, std::string& error,
+                    const std::atomic<bool>& stop) {
     const QImage image = paintFrame(sceneAt(settings, turn)->frame);
     if (image.isNull()) {
         throw std::bad_alloc(); // a frame of a run always has a size
     }
-    if (!indexImage(image, palette, indices)) {
-        error = "the picture holds a colour outside the GIF palette";
+    if (!indexImage(image, palette, indices, &stop)) {
+        if (!stop.load()) {
+            error = "the picture holds a colour outside the GIF palette";
+        }
         return false;
     }
     return true;
@@ -109,9 +113,9 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
         GifWork work;
         std::vector<std::uint8_t> current;
         std::vector<std::uint8_t> previous;
-        if (!indexedPicture(settings, plan.angles[k], palette, current, work.error) ||
-            (k > 0 &&
-             !indexedPicture(settings, plan.angles[k - 1], palette, previous, work.error))) {
+        if (!indexedPicture(settings, plan.angles[k], palette, current, work.error, control.stop) ||
+            (k > 0 && !indexedPicture(settings, plan.angles[k - 1], palette, previous, work.error,
+                                      control.stop))) {
             return work;
         }
         work.frame = encodeGifFrame(current, k > 0 ? &previous : nullptr, settings.width,
