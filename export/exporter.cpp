@@ -1,7 +1,7 @@
 #include "exporter.h"
 
 #include "filewriter.h"
-#include "framepainter.h"
+#include "framepicture.h"
 #include "options.h"
 #include "scene.h"
 #include "stopsignal.h"
@@ -56,7 +56,7 @@ private:
 };
 
 QByteArray encodePng(const Frame& frame, const std::atomic<bool>* stop) {
-    const QImage image = paintFrame(frame);
+    const QImage image = paintFrameUnlessStopped(frame, stop);
     QByteArray bytes;
     EncoderBuffer buffer(&bytes, stop);
     buffer.open(QIODevice::WriteOnly);

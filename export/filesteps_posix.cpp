@@ -50,7 +50,9 @@ int inspect(const std::string& path, TargetKind& kind, std::string& resolved) {
     if (S_ISDIR(target.st_mode)) {
         return EISDIR;
     }
-    if (!S_ISREG(target.st_mode)) {
+    // /dev/stdout and its kin lead to whatever the caller opened, often a
+    // plain file: write into that as the shell would, never replace it.
+    if (!S_ISREG(target.st_mode) || path.starts_with("/dev/")) {
         kind = TargetKind::Other;
         return 0;
     }

@@ -259,6 +259,9 @@ std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& c
     const GifRect& r = frame.rect;
     std::vector<GifPixelType> rows(static_cast<std::size_t>(r.width) * r.height);
     for (int y = 0; y < r.height; ++y) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            return std::nullopt;
+        }
         const std::size_t from = static_cast<std::size_t>(r.top + y) * width + r.left;
         GifPixelType* out = rows.data() + static_cast<std::size_t>(y) * r.width;
         for (int x = 0; x < r.width; ++x) {

@@ -32,6 +32,10 @@ StopOnSignal::StopOnSignal() {
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < StopSignals.size(); ++i) {
         sigaction(StopSignals[i], &action, &previousActions[i]);
+        // Started with nohup: a closed terminal must not stop the run.
+        if (StopSignals[i] == SIGHUP && previousActions[i].sa_handler == SIG_IGN) {
+            sigaction(SIGHUP, &previousActions[i], nullptr);
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 #include "exporter.h"
 #include "filewriter.h"
 #include "framememory.h"
-#include "framepainter.h"
+#include "framepicture.h"
 #include "gifwriter.h"
 #include "options.h"
 #include "parallelrender.h"
@@ -43,8 +43,11 @@ std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn) {
 bool indexedPicture(const ExportSettings& settings, std::int32_t turn, const GifPalette& palette,
                     std::vector<std::uint8_t>& indices, std::string& error,
                     const std::atomic<bool>& stop) {
-    const QImage image = paintFrame(sceneAt(settings, turn)->frame);
+    const QImage image = paintFrameUnlessStopped(sceneAt(settings, turn)->frame, &stop);
     if (image.isNull()) {
+        if (stop.load()) {
+            return false;
+        }
         throw std::bad_alloc(); // a frame of a run always has a size
     }
     if (!indexImage(image, palette, indices, &stop)) {

@@ -180,6 +180,48 @@ TEST(StopOnSignal, TurnsBothSignalsIntoTheFlagAndRestoresTheHandlers) {
     }
 }
 
+TEST(StopOnSignal, AClosedTerminalStopsTheRunUnlessStartedWithNohup) {
+    const auto before = std::signal(SIGHUP, SIG_DFL);
+    {
+        const StopOnSignal stopper;
+        std::raise(SIGHUP);
+        EXPECT_TRUE(stopper.flag().load());
+        EXPECT_EQ(stopper.signalNumber(), SIGHUP);
+    }
+    std::signal(SIGHUP, SIG_IGN);
+    {
+        const StopOnSignal stopper;
+        std::raise(SIGHUP);
+        EXPECT_FALSE(stopper.flag().load());
+    }
+    EXPECT_EQ(std::signal(SIGHUP, before), SIG_IGN);
+}
+
+TEST(NumberedFiles, AnExplicitSingleFrameWritesWhatTheDefaultWrites) {
+    const struct {
+        const char* name;
+        const char* written;
+    } cases[] = {
+        {"plain.png", "plain.png"}, {"100%.png", "100%.png"},      {"50%%.svg", "50%%.svg"},
+        {"x-%d.png", "x-0.png"},    {"y-%03d.json", "y-000.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir dir;
+        const std::string name = dir.filePath(c.name).toStdString();
+        const ExportRun explicitOne = runExport({"--frames", "1", "-o", name});
+        ASSERT_EQ(explicitOne.status, ExitOk) << explicitOne.err;
+        EXPECT_EQ(filesIn(dir), QStringList{c.written});
+        const QByteArray numbered = contents(dir.filePath(c.written));
+        if (std::string_view(c.name) == c.written) {
+            ASSERT_TRUE(QFile::remove(dir.filePath(c.written)));
+            ASSERT_EQ(runExport({"-o", name}).status, ExitOk);
+            EXPECT_EQ(filesIn(dir), QStringList{c.written});
+            EXPECT_EQ(contents(dir.filePath(c.written)), numbered);
+        }
+    }
+}
+
 TEST(FrameMemory, RefusesAFrameThatDoesNotFit) {
     const QTemporaryDir dir;
     const std::string path = dir.filePath("big.gif").toStdString();
