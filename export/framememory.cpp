@@ -1,5 +1,6 @@
 #include "framememory.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace kaleido {
 namespace {
@@ -18,6 +20,58 @@ constexpr std::int64_t GifBytesPerPixel = 12;
 // Text formats do not grow with the surface: a few hundred faces at most.
 constexpr std::int64_t TextFrameBytes = 1 << 20;
 constexpr int FramesPerThread = 2;
+// glibc's thread stack when the stack limit is unlimited, and the address
+// space a thread's own malloc arena reserves at once (64-bit glibc).
+constexpr std::int64_t DefaultStackBytes = std::int64_t{8} << 20;
+constexpr std::int64_t ArenaBytes = std::int64_t{64} << 20;
+
+// A "Vm...:" figure of /proc/self/status in bytes, or -1.
+std::int64_t ownMemoryBytes(std::string_view key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(key)) {
+            std::istringstream fields(line.substr(key.size()));
+            std::int64_t kibibytes = 0;
+            if (fields >> kibibytes) {
+                return kibibytes * 1024;
+            }
+        }
+    }
+    return -1;
+}
+
+// What a resource limit leaves of it beyond what the process uses already.
+std::int64_t limitLeft(int resource, std::string_view usedKey) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    const auto cap = static_cast<std::int64_t>(
+        std::min<rlim_t>(limit.rlim_cur, std::numeric_limits<std::int64_t>::max()));
+    return std::max<std::int64_t>(0, cap - std::max<std::int64_t>(0, ownMemoryBytes(usedKey)));
+}
+
+std::int64_t systemAvailableBytes() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    while (std::getline(meminfo, line)) {
+        if (line.starts_with("MemAvailable:")) {
+            std::istringstream fields(line.substr(13));
+            std::int64_t kibibytes = 0;
+            if (fields >> kibibytes) {
+                return kibibytes * 1024;
+            }
+        }
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) {
+        return std::int64_t{pages} * pageSize;
+    }
+    // Nothing known: do not refuse on a guess.
+    return std::numeric_limits<std::int64_t>::max();
+}
 
 } // namespace
 
@@ -37,24 +91,26 @@ std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t
 }
 
 std::int64_t availableMemoryBytes() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string line;
-    while (std::getline(meminfo, line)) {
-        if (line.starts_with("MemAvailable:")) {
-            std::istringstream fields(line.substr(13));
-            std::int64_t kibibytes = 0;
-            if (fields >> kibibytes) {
-                return kibibytes * 1024;
-            }
-        }
-    }
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0) {
-        return std::int64_t{pages} * pageSize;
-    }
-    // Nothing known: do not refuse on a guess.
-    return std::numeric_limits<std::int64_t>::max();
+    return std::min({systemAvailableBytes(), limitLeft(RLIMIT_AS, "VmSize:"),
+                     limitLeft(RLIMIT_DATA, "VmData:")});
+}
+
+std::int64_t threadStackBytes() {
+    rlimit stack{};
+    const std::int64_t stackBytes =
+        getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY
+            ? DefaultStackBytes
+            : static_cast<std::int64_t>(
+                  std::min<rlim_t>(stack.rlim_cur, std::numeric_limits<std::int64_t>::max()));
+    rlimit space{};
+    const bool spaceLimited = getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY;
+    return stackBytes + (spaceLimited ? ArenaBytes : 0);
+}
+
+int threadsWithin(std::int64_t perFrame, std::int64_t available, std::int64_t stack, int wanted) {
+    const std::int64_t perThread = stack + perFrame * FramesPerThread;
+    const std::int64_t fitting = perThread > 0 ? available / 2 / perThread : wanted;
+    return static_cast<int>(std::clamp<std::int64_t>(fitting, 1, std::max(1, wanted)));
 }
 
 int framesInFlight(std::int64_t perFrame, std::int64_t available, int threads) {

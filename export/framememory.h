@@ -11,8 +11,17 @@ namespace kaleido {
 // The memory one frame needs from its start to its write, at the most.
 std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t height);
 
-// The memory the system can give without swapping, as far as it says.
+// The memory the system can give without swapping, as far as it says, and
+// no more than the process's own limits (ulimit -v, -d) leave it.
 std::int64_t availableMemoryBytes();
+
+// What one more thread takes: its stack and, where the address space is
+// limited, the malloc arena the C library reserves for it.
+std::int64_t threadStackBytes();
+
+// How many of `wanted` threads fit into half of `available`, each with its
+// stack and its frames in flight; at least one.
+int threadsWithin(std::int64_t perFrame, std::int64_t available, std::int64_t stack, int wanted);
 
 // How many frames may be made at once: enough to keep `threads` busy, within
 // half of `available` so the rest of the system keeps room. 0 when a single

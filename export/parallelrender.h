@@ -128,7 +128,12 @@ RunOutcome runInOrder(std::int32_t count, int threads, int window,
             outcome = RunOutcome::Failed;
             break;
         }
-        const bool ok = consume(nextToConsume, *made.result);
+        bool ok = false;
+        try {
+            ok = consume(nextToConsume, *made.result);
+        } catch (...) {
+            failure = std::current_exception(); // after the workers are joined
+        }
         lock.lock();
         ++nextToConsume;
         lock.unlock();

@@ -257,5 +257,24 @@ TEST(FrameMemory, BoundsTheFramesInFlight) {
     }
 }
 
+TEST(FrameMemory, StartsNoMoreThreadsThanTheirStacksAndFramesLeaveRoomFor) {
+    constexpr std::int64_t MiB = 1 << 20;
+    const struct {
+        std::int64_t perFrame;
+        std::int64_t available;
+        int wanted;
+        int expected;
+    } cases[] = {
+        {2 * MiB, 600 * MiB, 256, 25}, // an address-space limit: 12 MiB a thread in 300
+        {2 * MiB, 24000 * MiB, 256, 256},
+        {0, 0, 8, 1}, // never none
+        {2 * MiB, 600 * MiB, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wanted << " threads in " << c.available / MiB);
+        EXPECT_EQ(threadsWithin(c.perFrame, c.available, 8 * MiB, c.wanted), c.expected);
+    }
+}
+
 } // namespace
 } // namespace kaleido
