@@ -113,21 +113,24 @@ std::optional<std::string> missingDisplay(std::span<const std::string> args,
                                     variable(environment, "XDG_SESSION_TYPE") == "wayland";
         spec = waylandSession ? "wayland;xcb" : "xcb";
     }
-    std::optional<std::string> reason;
+    // The first platform's reason is the one to give: it was the one wanted.
+    std::optional<std::string> firstReason;
     for (const std::string& platform : platformList(spec)) {
+        std::optional<std::string> reason;
         if (platform == "xcb") {
             std::string display = toolkitOptionValue(args, "display");
             reason = missingX11(display.empty() ? variable(environment, "DISPLAY") : display);
         } else if (platform.starts_with("wayland")) {
             reason = missingWayland(environment);
-        } else {
-            reason.reset(); // needs no display server, or one we cannot judge
-        }
+        } // other platforms need no display server, or one we cannot judge
         if (!reason) {
             return std::nullopt;
         }
+        if (!firstReason) {
+            firstReason = std::move(reason);
+        }
     }
-    return reason;
+    return firstReason;
 }
 
 } // namespace kaleido
