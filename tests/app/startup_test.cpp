@@ -38,9 +38,9 @@ TEST(WindowCommandLine, LeavesTheToolkitsOptionsToTheToolkit) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(withoutToolkitOptions(c.args), c.ours);
     }
-    EXPECT_EQ(toolkitOptionValue(Args{"k", "-platform", "xcb", "--platform", "offscreen"},
-                                 "platform"),
-              "offscreen");
+    EXPECT_EQ(
+        toolkitOptionValue(Args{"k", "-platform", "xcb", "--platform", "offscreen"}, "platform"),
+        "offscreen");
     EXPECT_EQ(toolkitOptionValue(Args{"k", "-style", "-platform"}, "platform"), "");
 }
 
@@ -78,7 +78,8 @@ private:
 TEST(DisplayCheck, FollowsThePlatformTheToolkitWouldPick) {
     const ListeningSocket compositor;
     using Env = std::map<std::string, std::string>;
-    const Env wayland{{"XDG_RUNTIME_DIR", compositor.folder()}, {"WAYLAND_DISPLAY", "wayland-test"}};
+    const Env wayland{{"XDG_RUNTIME_DIR", compositor.folder()},
+                      {"WAYLAND_DISPLAY", "wayland-test"}};
     const struct {
         Args args;
         Env env;
