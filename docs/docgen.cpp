@@ -17,6 +17,12 @@
 namespace {
 
 using kaleido::HelpSection;
+
+// Appends the pieces in turn. ("a" + std::string + "b" would do, but GCC 12
+// warns falsely about it once inlined.)
+template <typename... Pieces> void append(std::string& out, const Pieces&... pieces) {
+    (out.append(std::string_view(pieces)), ...);
+}
 using kaleido::OptionDoc;
 
 // Roff text: backslashes and dashes escaped, no line read as a request.
@@ -51,7 +57,7 @@ std::string roffParagraphs(std::string_view text) {
         if (!out.empty()) {
             out += ".PP\n";
         }
-        out += roff(text.substr(start, end - start)) + "\n";
+        append(out, roff(text.substr(start, end - start)), "\n");
         start = end + 2;
     }
     return out;
@@ -74,21 +80,21 @@ std::string exportManPage() {
                                                      "OBJ or animated GIF files");
     out +=
         ".SH SYNOPSIS\n.B kaleidozyklus\\-export\n[\\fIOPTION\\fR]... \\fB\\-o\\fR \\fIFILE\\fR\n";
-    out += ".SH DESCRIPTION\n" + roffParagraphs(sections[0].text);
+    append(out, ".SH DESCRIPTION\n", roffParagraphs(sections[0].text));
     out += ".SH OPTIONS\n";
     for (const OptionDoc& doc : kaleido::exportOptionDocs()) {
         out += ".TP\n";
         if (!doc.shortName.empty()) {
-            out += "\\fB" + roff(doc.shortName) + "\\fR, ";
+            append(out, "\\fB", roff(doc.shortName), "\\fR, ");
         }
-        out += "\\fB" + roff(doc.longName) + "\\fR";
+        append(out, "\\fB", roff(doc.longName), "\\fR");
         if (!doc.valueName.empty()) {
-            out += " \\fI" + roff(doc.valueName) + "\\fR";
+            append(out, " \\fI", roff(doc.valueName), "\\fR");
         }
-        out += "\n" + roff(doc.help) + "\n";
+        append(out, "\n", roff(doc.help), "\n");
     }
     for (const HelpSection& section : sections.subspan(1)) {
-        out += ".SH " + roff(section.title) + "\n" + roffParagraphs(section.text);
+        append(out, ".SH ", roff(section.title), "\n", roffParagraphs(section.text));
     }
     out += ".SH SEE ALSO\n.BR kaleidozyklus (1)\n";
     return out;
@@ -113,19 +119,19 @@ std::string windowManPage() {
                "kaleidozyklus-export(1) renders the same pictures to files.");
     out += ".SH OPTIONS\n";
     for (const kaleido::WindowOption& option : kaleido::windowOptions()) {
-        out += ".TP\n\\fB\\-" + roff(option.shortName) + "\\fR, \\fB\\-\\-" +
-               roff(option.longName) + "\\fR\n" + roff(option.help) + "\n";
+        append(out, ".TP\n\\fB\\-", roff(option.shortName), "\\fR, \\fB\\-\\-",
+               roff(option.longName), "\\fR\n", roff(option.help), "\n");
     }
     out += ".SS Toolkit options\nThe toolkit reads these itself, among others:\n";
     for (const kaleido::ToolkitOption& option : kaleido::toolkitOptions()) {
         if (option.help.empty()) {
             continue;
         }
-        out += ".TP\n\\fB\\-" + roff(option.name) + "\\fR";
+        append(out, ".TP\n\\fB\\-", roff(option.name), "\\fR");
         if (!option.valueName.empty()) {
-            out += " \\fI" + roff(option.valueName) + "\\fR";
+            append(out, " \\fI", roff(option.valueName), "\\fR");
         }
-        out += "\n" + roff(option.help) + "\n";
+        append(out, "\n", roff(option.help), "\n");
     }
     out += ".SH ENVIRONMENT\n"
            ".TP\n.B QT_QPA_PLATFORM\nThe platform, as with \\fB\\-platform\\fR.\n"
@@ -146,15 +152,15 @@ std::string exportCompletion() {
             if (name.empty()) {
                 continue;
             }
-            words += (words.empty() ? "" : " ") + std::string(name);
+            append(words, words.empty() ? "" : " ", std::string(name));
             if (!doc.valueName.empty() && doc.longName != "--output") {
-                valued += (valued.empty() ? "" : "|") + std::string(name);
+                append(valued, valued.empty() ? "" : "|", std::string(name));
             }
         }
     }
     std::string extensions;
     for (const std::string_view ext : kaleido::outputExtensions()) {
-        extensions += (extensions.empty() ? "" : "|") + std::string(ext);
+        append(extensions, extensions.empty() ? "" : "|", std::string(ext));
     }
     std::ostringstream out;
     out << "# bash completion for kaleidozyklus-export -*- shell-script -*-\n"

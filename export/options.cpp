@@ -372,10 +372,14 @@ std::size_t columns(std::string_view text) {
 
 // "  -o, --output FILE" and "      --count N"
 std::string optionLabel(const OptionDoc& doc) {
-    std::string label = doc.shortName.empty() ? "      " : "  " + std::string(doc.shortName) + ", ";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+    // "literal" + std::string once inlined.
+    std::string label = "  ";
+    label += doc.shortName.empty() ? "    " : std::string(doc.shortName) + ", ";
     label += doc.longName;
     if (!doc.valueName.empty()) {
-        label += " " + std::string(doc.valueName);
+        label += ' ';
+        label += doc.valueName;
     }
     return label;
 }
@@ -390,7 +394,8 @@ void appendWrapped(std::string& out, std::string_view text, std::size_t indent) 
         const std::string_view word = text.substr(0, blank);
         text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
         if (!first && used + 1 + columns(word) > HelpWidth) {
-            out += "\n" + std::string(indent, ' ');
+            out += '\n';
+            out.append(indent, ' ');
             used = indent;
             first = true;
         }
@@ -418,11 +423,14 @@ std::string exportUsage() {
     }
     for (const OptionDoc& doc : docs) {
         const std::string label = optionLabel(doc);
-        out += label + std::string(labelWidth + 2 - label.size(), ' ');
+        out += label;
+        out.append(labelWidth + 2 - label.size(), ' ');
         appendWrapped(out, doc.help, labelWidth + 2);
     }
     for (const HelpSection& section : sections.subspan(1)) {
-        out += "\n" + std::string(section.text) + "\n";
+        out += '\n';
+        out += section.text;
+        out += '\n';
     }
     return out;
 }

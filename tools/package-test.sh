@@ -7,7 +7,8 @@ tools/install-deps.sh
 deb=$(tools/package.sh)
 echo "package: $deb"
 dpkg-deb --info "$deb"
-dpkg-deb --contents "$deb"
+contents=$(dpkg-deb --contents "$deb")
+echo "$contents"
 for file in ./usr/bin/kaleidozyklus ./usr/bin/kaleidozyklus-export \
     ./usr/share/man/man1/kaleidozyklus.1.gz ./usr/share/man/man1/kaleidozyklus-export.1.gz \
     ./usr/share/bash-completion/completions/kaleidozyklus-export \
@@ -15,7 +16,7 @@ for file in ./usr/bin/kaleidozyklus ./usr/bin/kaleidozyklus-export \
     ./usr/share/applications/org.kaleidozyklus.Kaleidozyklus.desktop \
     ./usr/share/metainfo/org.kaleidozyklus.Kaleidozyklus.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/org.kaleidozyklus.Kaleidozyklus.svg; do
-    dpkg-deb --contents "$deb" | grep -q " $file\$" || { echo "FAIL: $file is not in the package" >&2; exit 1; }
+    grep -q " $file\$" <<<"$contents" || { echo "FAIL: $file is not in the package" >&2; exit 1; }
 done
 
 export DEBIAN_FRONTEND=noninteractive
