@@ -24,6 +24,8 @@ QString fromView(std::string_view text) {
 std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(fromView(kaleido::WindowSummary));
+    // "-style" is one option as the toolkit reads it, not "-s -t -y -l -e".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const kaleido::WindowOption& option : kaleido::windowOptions()) {
         parser.addOption(QCommandLineOption({fromView(option.shortName), fromView(option.longName)},
                                             fromView(option.help)));
@@ -33,10 +35,17 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
         ours << QString::fromLocal8Bit(arg.c_str());
     }
     const auto fail = [](const QString& message) {
-        // One line whatever was typed.
+        // One line whatever was typed, in the style of the other messages:
+        // "Unknown option 'x'." becomes "unknown option 'x'".
         QString line = message;
         std::replace_if(
             line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20; }, QLatin1Char('?'));
+        if (line.endsWith(QLatin1Char('.'))) {
+            line.chop(1);
+        }
+        if (!line.isEmpty()) {
+            line[0] = line[0].toLower();
+        }
         std::fprintf(stderr, "kaleidozyklus: %s (see --help)\n", qPrintable(line));
         return 1;
     };
