@@ -1,6 +1,86 @@
+#include "displaycheck.h"
+#include "kaleido_version.h"
 #include "ukaleido.h"
+#include "windowoptions.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// --help, --version and mistakes, answered before the toolkit starts, so
+// they need no display. Returns the exit status when the program is done.
+std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(fromView(kaleido::WindowSummary));
+    // "-style" is one option as the toolkit reads it, not "-s -t -y -l -e".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const kaleido::WindowOption& option : kaleido::windowOptions()) {
+        parser.addOption(QCommandLineOption({fromView(option.shortName), fromView(option.longName)},
+                                            fromView(option.help)));
+    }
+    QStringList ours;
+    for (const std::string& arg : kaleido::withoutToolkitOptions(args)) {
+        ours << QString::fromLocal8Bit(arg.c_str());
+    }
+    const auto fail = [](const QString& message) {
+        // One line whatever was typed, in the style of the other messages:
+        // "Unknown option 'x'." becomes "unknown option 'x'".
+        QString line = message;
+        std::replace_if(
+            line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20; }, QLatin1Char('?'));
+        if (line.endsWith(QLatin1Char('.'))) {
+            line.chop(1);
+        }
+        if (!line.isEmpty()) {
+            line[0] = line[0].toLower();
+        }
+        std::fprintf(stderr, "kaleidozyklus: %s (see --help)\n", qPrintable(line));
+        return 1;
+    };
+    if (!parser.parse(ours)) {
+        return fail(parser.errorText());
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return fail(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]));
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        // Before the application object exists the parser cannot know our name.
+        QString text = parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                 fromView(kaleido::WindowProgram)) +
+                       QStringLiteral("\nToolkit options:\n");
+        for (const kaleido::ToolkitOption& option : kaleido::toolkitOptions()) {
+            if (!option.help.empty()) {
+                const QString name =
+                    QStringLiteral("-%1 %2").arg(fromView(option.name), fromView(option.valueName));
+                text += QStringLiteral("  %1  %2\n")
+                            .arg(name.trimmed(), -22)
+                            .arg(fromView(option.help));
+            }
+        }
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("kaleidozyklus %s\n", KALEIDO_VERSION);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Every size of the window is in device pixels, whatever the screen's
@@ -8,6 +88,20 @@ int main(int argc, char* argv[]) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    QCoreApplication::setApplicationName(QStringLiteral("kaleidozyklus"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KALEIDO_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kaleidozyklus"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("kaleidozyklus.org"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KALEIDO_APP_ID));
+    const std::vector<std::string> args(argv, argv + argc);
+    if (const auto status = answerCommandLine(args)) {
+        return *status;
+    }
+    // Without a display the toolkit would abort with a message about plugins.
+    if (const auto reason = kaleido::missingDisplay(args, std::getenv)) {
+        std::fprintf(stderr, "kaleidozyklus: cannot open a display (%s)\n", reason->c_str());
+        return 1;
+    }
     QApplication application(argc, argv);
     kaleido::Tfkaleido fkaleido;
     fkaleido.show();

@@ -2,6 +2,7 @@
 
 #include "filewriter.h"
 #include "framepicture.h"
+#include "kaleido_version.h"
 #include "options.h"
 #include "scene.h"
 #include "stopsignal.h"
@@ -24,7 +25,7 @@ namespace kaleido {
 namespace {
 
 constexpr std::string_view ProgramName = "kaleidozyklus-export";
-constexpr std::string_view Version = "1.0.0";
+constexpr std::string_view Version = KALEIDO_VERSION;
 
 QByteArray toBytes(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));

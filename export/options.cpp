@@ -8,6 +8,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace kaleido {
 
@@ -75,6 +76,8 @@ struct OptionSpec {
     std::string_view shortName; // empty when there is none
     bool takesValue;
     Handler apply;
+    std::string_view valueName; // for --help and the manual page
+    std::string_view help;
 };
 
 Handler wholeNumber(std::string_view name, Int ExportSettings::*field) {
@@ -92,49 +95,54 @@ Handler flag(bool ExportRequest::*field) {
     };
 }
 
-const std::array<OptionSpec, 14>& optionTable() {
-    static const std::array<OptionSpec, 14> table{{
-        {"--count", "", true, wholeNumber("--count", &ExportSettings::count)},
-        {"--elevation", "", true, wholeNumber("--elevation", &ExportSettings::elevation)},
-        {"--edge", "", true, wholeNumber("--edge", &ExportSettings::edge)},
-        {"--turn", "", true, wholeNumber("--turn", &ExportSettings::turn)},
-        {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom)},
+// One row per option, in the order --help lists them.
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> table{
+        {"--count", "", true, wholeNumber("--count", &ExportSettings::count), "N",
+         "number of tetrahedra (12; counts outside 0..22 are clamped)"},
+        {"--elevation", "", true, wholeNumber("--elevation", &ExportSettings::elevation), "DEG",
+         "elevation angle of the view in degrees (60)"},
+        {"--edge", "", true, wholeNumber("--edge", &ExportSettings::edge), "L",
+         "edge length; a hinge edge is 2L long (120)"},
+        {"--turn", "", true, wholeNumber("--turn", &ExportSettings::turn), "DEG",
+         "turning angle in degrees (0); the first picture of a run"},
+        {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
+         "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
         {"--size", "", true,
-         [](ExportRequest& r, std::string_view v) { return parseSize(v, r.settings); }},
+         [](ExportRequest& r, std::string_view v) { return parseSize(v, r.settings); }, "WxH",
+         "drawing surface in pixels, each 0 to 16384 (793x669)"},
         {"--frames", "", true,
          [](ExportRequest& r, std::string_view v) {
              r.framesGiven = true;
              return parseWhole("--frames", v, 1, MaxFrames, r.frames);
-         }},
+         },
+         "N", "N pictures of the turning animation, 1 to 100000 (1)"},
         {"--step", "", true,
          [](ExportRequest& r, std::string_view v) {
              Int step = 1;
              auto error = parseWhole("--step", v, 1, MaxStep, step);
              r.step = step;
              return error;
-         }},
-        {"--reverse", "", false, flag(&ExportRequest::reverse)},
-        {"--quiet", "-q", false, flag(&ExportRequest::quiet)},
+         },
+         "D", "animation ticks from one picture to the next, 1 to 360 (2 for .gif, otherwise 1)"},
+        {"--reverse", "", false, flag(&ExportRequest::reverse), "",
+         "turn as with \"rückwärts drehen\" ticked: up by one degree per tick, 360 wrapping "
+         "to 1 (default: down, below 0 to 359)"},
+        {"--quiet", "-q", false, flag(&ExportRequest::quiet), "", "no progress report"},
         {"--threads", "", true,
          [](ExportRequest& r, std::string_view v) {
              return parseWhole("--threads", v, 0, MaxThreads, r.threads);
-         }},
+         },
+         "N", "render on N threads, 0 to 256 (0: one per core)"},
         {"--output", "-o", true,
          [](ExportRequest& r, std::string_view v) -> std::optional<std::string> {
              r.output = std::string(v);
              return std::nullopt;
-         }},
-        {"--help", "-h", false,
-         [](ExportRequest& r, std::string_view) -> std::optional<std::string> {
-             r.help = true;
-             return std::nullopt;
-         }},
-        {"--version", "", false,
-         [](ExportRequest& r, std::string_view) -> std::optional<std::string> {
-             r.version = true;
-             return std::nullopt;
-         }},
-    }};
+         },
+         "FILE", "where to write (required); - is standard output (JSON)"},
+        {"--help", "-h", false, flag(&ExportRequest::help), "", "show this help and exit"},
+        {"--version", "", false, flag(&ExportRequest::version), "", "show the version and exit"},
+    };
     return table;
 }
 
@@ -151,7 +159,23 @@ ParseOutcome failure(std::string message) {
     return {std::nullopt, std::move(message)};
 }
 
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> Formats{{
+    {"png", OutputFormat::Png},
+    {"gif", OutputFormat::Gif},
+    {"svg", OutputFormat::Svg},
+    {"json", OutputFormat::Json},
+    {"obj", OutputFormat::Obj},
+}};
+
 } // namespace
+
+std::vector<std::string_view> outputExtensions() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : Formats) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
 
 std::optional<OutputFormat> formatForPath(std::string_view path) {
     if (path == "-") {
@@ -165,14 +189,7 @@ std::optional<OutputFormat> formatForPath(std::string_view path) {
     std::string ext(path.substr(dot + 1));
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> formats{{
-        {"png", OutputFormat::Png},
-        {"gif", OutputFormat::Gif},
-        {"svg", OutputFormat::Svg},
-        {"json", OutputFormat::Json},
-        {"obj", OutputFormat::Obj},
-    }};
-    for (const auto& [name, format] : formats) {
+    for (const auto& [name, format] : Formats) {
         if (ext == name) {
             return format;
         }
@@ -180,23 +197,32 @@ std::optional<OutputFormat> formatForPath(std::string_view path) {
     return std::nullopt;
 }
 
+namespace {
+
+std::string unknownOption(std::string_view name) {
+    return "unknown option " + quoteArgument(name) + " (see --help)";
+}
+
+std::string unexpectedArgument(std::string_view arg) {
+    return "unexpected argument " + quoteArgument(arg) + " (see --help)";
+}
+
+} // namespace
+
 ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     ExportRequest request;
     bool outputGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
+    std::size_t i = 0;
+    // "--name", "--name=value" and "--name value".
+    const auto longOption = [&](std::string_view arg) -> std::optional<std::string> {
         std::optional<std::string_view> inlineValue;
-        if (arg.starts_with("--")) {
-            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-                inlineValue = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-            }
+        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
         }
         const OptionSpec* spec = findOption(arg);
         if (spec == nullptr) {
-            return failure(arg.starts_with("-") && arg != "-"
-                               ? "unknown option " + quoteArgument(arg) + " (see --help)"
-                               : "unexpected argument " + quoteArgument(arg) + " (see --help)");
+            return unknownOption(arg);
         }
         std::string_view value;
         if (spec->takesValue) {
@@ -205,15 +231,69 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                return failure(std::string(arg) + ": missing value");
+                return std::string(arg) + ": missing value";
             }
         } else if (inlineValue) {
-            return failure(std::string(arg) + ": takes no value");
-        }
-        if (auto error = spec->apply(request, value)) {
-            return failure(*error);
+            return std::string(arg) + ": takes no value";
         }
         outputGiven = outputGiven || spec->longName == "--output";
+        return spec->apply(request, value);
+    };
+    // "-q", bundled flags "-qh", and a value attached ("-oring.png"), in the
+    // next argument ("-o ring.png") or after flags ("-qo ring.png").
+    const auto shortOptions = [&](std::string_view arg) -> std::optional<std::string> {
+        for (std::size_t pos = 1; pos < arg.size(); ++pos) {
+            const std::string name{'-', arg[pos]};
+            const OptionSpec* spec = findOption(name);
+            if (spec == nullptr) {
+                return unknownOption(name);
+            }
+            outputGiven = outputGiven || spec->longName == "--output";
+            if (!spec->takesValue) {
+                if (auto error = spec->apply(request, {})) {
+                    return error;
+                }
+                continue;
+            }
+            if (pos + 1 < arg.size()) {
+                return spec->apply(request, arg.substr(pos + 1));
+            }
+            if (i + 1 < args.size()) {
+                return spec->apply(request, args[++i]);
+            }
+            return name + ": missing value";
+        }
+        return std::nullopt;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") { // the rest are file names, whatever they look like
+            ++i;
+            break;
+        }
+        std::optional<std::string> error;
+        if (arg.starts_with("--")) {
+            error = longOption(arg);
+        } else if (arg.starts_with("-") && arg != "-") {
+            error = shortOptions(arg);
+        } else {
+            error = unexpectedArgument(arg);
+        }
+        if (error) {
+            return failure(*error);
+        }
+    }
+    // After "--" one name may stand for -o, so that "-- -x.png" writes -x.png.
+    if (i < args.size()) {
+        if (outputGiven) {
+            return failure("two output files: " + quoteArgument(request.output) + " and " +
+                           quoteArgument(args[i]));
+        }
+        request.output = std::string(args[i]);
+        outputGiven = true;
+        if (i + 1 < args.size()) {
+            return failure(unexpectedArgument(args[i + 1]));
+        }
     }
     if (request.help || request.version) {
         return {request, {}};
@@ -240,46 +320,119 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     return {request, {}};
 }
 
+std::vector<OptionDoc> exportOptionDocs() {
+    std::vector<OptionDoc> docs;
+    for (const OptionSpec& spec : optionTable()) {
+        docs.push_back({spec.longName, spec.shortName, spec.valueName, spec.help});
+    }
+    return docs;
+}
+
+std::span<const HelpSection> exportHelpSections() {
+    static constexpr std::array<HelpSection, 6> sections{{
+        {"DESCRIPTION",
+         "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
+         ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
+         "as polygons), .json (model and frame), .obj (the mesh). -o - writes the JSON\n"
+         "to standard output.\n"
+         "\n"
+         "Every value is a whole number in the 32-bit signed range unless said otherwise."},
+        {"COMMAND LINE",
+         "Short options may be bundled (-qo ring.png) and take their value attached\n"
+         "(-oring.png); a long option's value may follow an equals sign (--count=8).\n"
+         "-- ends the options: one name after it is the output file, even one that\n"
+         "begins with a dash (-- -x.png)."},
+        {"NUMBERED FILES",
+         "With --frames, a file name other than .gif holds the frame number, counted\n"
+         "from 0, as %d or %0Nd (turn-%03d.png gives turn-000.png, turn-001.png, ...);\n"
+         "%% stands for a percent sign. Each file is written whole or not at all."},
+        {"ANIMATED GIF",
+         "A .gif loops for ever and shows each picture for D centiseconds (at least 2),\n"
+         "so the window's 100 degrees a second with the default step of 2; browsers\n"
+         "slow down shorter delays. --frames 180 makes one full turn."},
+        {"PROGRESS", "Progress goes to standard error: a bar as wide as the terminal, otherwise a\n"
+                     "line every few seconds. Ctrl+C stops a run; no half-written file is left\n"
+                     "behind."},
+        {"EXIT STATUS",
+         "Exit status: 0 on success, 1 if a file cannot be written or a picture does\n"
+         "not fit in memory, 2 on bad usage, 128 + the signal's number if stopped\n"
+         "(130 for Ctrl+C)."},
+    }};
+    return sections;
+}
+
+namespace {
+
+// Characters, not bytes, so that "ü" takes one column.
+std::size_t columns(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// "  -o, --output FILE" and "      --count N"
+std::string optionLabel(const OptionDoc& doc) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+    // "literal" + std::string once inlined.
+    std::string label = "  ";
+    label += doc.shortName.empty() ? "    " : std::string(doc.shortName) + ", ";
+    label += doc.longName;
+    if (!doc.valueName.empty()) {
+        label += ' ';
+        label += doc.valueName;
+    }
+    return label;
+}
+
+constexpr std::size_t HelpWidth = 79;
+
+void appendWrapped(std::string& out, std::string_view text, std::size_t indent) {
+    std::size_t used = indent;
+    bool first = true;
+    while (!text.empty()) {
+        const auto blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+        if (!first && used + 1 + columns(word) > HelpWidth) {
+            out += '\n';
+            out.append(indent, ' ');
+            used = indent;
+            first = true;
+        }
+        if (!first) {
+            out += ' ';
+            ++used;
+        }
+        out += word;
+        used += columns(word);
+        first = false;
+    }
+    out += '\n';
+}
+
+} // namespace
+
 std::string exportUsage() {
-    return R"(Usage: kaleidozyklus-export [OPTION]... -o FILE
-Render the kaleidocycle to a file. The format follows FILE's extension:
-.png (the picture), .gif (the turn as a looping animation), .svg (the faces
-as polygons), .json (model and frame), .obj (the mesh). -o - writes the JSON
-to standard output.
-
-Every value is a whole number in the 32-bit signed range unless said otherwise.
-  --count N        number of tetrahedra (12; counts outside 0..22 are clamped)
-  --elevation DEG  elevation angle of the view in degrees (60)
-  --edge L         edge length; a hinge edge is 2L long (120)
-  --turn DEG       turning angle in degrees (0); the first picture of a run
-  --zoom K         K clicks of "Zoom in" (negative: -K clicks of "Zoom out") (0)
-  --size WxH       drawing surface in pixels, each 0 to 16384 (793x669)
-  --frames N       N pictures of the turning animation, 1 to 100000 (1)
-  --step D         animation ticks from one picture to the next, 1 to 360
-                   (2 for .gif, otherwise 1)
-  --reverse        turn as with "rückwärts drehen" ticked: up by one degree per
-                   tick, 360 wrapping to 1 (default: down, below 0 to 359)
-  -q, --quiet      no progress report
-  --threads N      render on N threads, 0 to 256 (0: one per core)
-  -o, --output FILE  where to write (required)
-  -h, --help       show this help and exit
-      --version    show the version and exit
-
-With --frames, a file name other than .gif holds the frame number, counted
-from 0, as %d or %0Nd (turn-%03d.png gives turn-000.png, turn-001.png, ...);
-%% stands for a percent sign. Each file is written whole or not at all.
-
-A .gif loops for ever and shows each picture for D centiseconds (at least 2),
-so the window's 100 degrees a second with the default step of 2; browsers
-slow down shorter delays. --frames 180 makes one full turn.
-
-Progress goes to standard error: a bar on a terminal, otherwise a line every
-few seconds. Ctrl+C stops a run; no half-written file is left behind.
-
-Exit status: 0 on success, 1 if a file cannot be written or a picture does
-not fit in memory, 2 on bad usage, 128 + the signal's number if stopped
-(130 for Ctrl+C).
-)";
+    const auto sections = exportHelpSections();
+    std::string out = "Usage: kaleidozyklus-export [OPTION]... -o FILE\n";
+    out += std::string(sections[0].text) + "\n";
+    const std::vector<OptionDoc> docs = exportOptionDocs();
+    std::size_t labelWidth = 0;
+    for (const OptionDoc& doc : docs) {
+        labelWidth = std::max(labelWidth, optionLabel(doc).size());
+    }
+    for (const OptionDoc& doc : docs) {
+        const std::string label = optionLabel(doc);
+        out += label;
+        out.append(labelWidth + 2 - label.size(), ' ');
+        appendWrapped(out, doc.help, labelWidth + 2);
+    }
+    for (const HelpSection& section : sections.subspan(1)) {
+        out += '\n';
+        out += section.text;
+        out += '\n';
+    }
+    return out;
 }
 
 } // namespace kaleido

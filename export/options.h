@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kaleido {
 
@@ -57,7 +58,29 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args);
 // The format a file name asks for, by its extension (case-insensitive).
 std::optional<OutputFormat> formatForPath(std::string_view path);
 
+// The extensions formatForPath knows, in lower case.
+std::vector<std::string_view> outputExtensions();
+
 std::string exportUsage();
+
+// The options as --help and the manual page show them, in the table's order.
+struct OptionDoc {
+    std::string_view longName;
+    std::string_view shortName; // empty when there is none
+    std::string_view valueName; // empty for a flag
+    std::string_view help;
+};
+
+std::vector<OptionDoc> exportOptionDocs();
+
+// The text around the option list: the description first, then sections
+// with a title each. Lines are wrapped for a terminal.
+struct HelpSection {
+    std::string_view title;
+    std::string_view text;
+};
+
+std::span<const HelpSection> exportHelpSections();
 
 // A piece of the command line quoted for a message, control bytes escaped,
 // so that the message stays on one line whatever was typed.

@@ -1,15 +1,23 @@
 #include "progress.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <ostream>
 
 namespace kaleido {
 namespace {
 
 constexpr std::string_view ProgramName = "kaleidozyklus-export";
-constexpr int BarWidth = 30;
+constexpr int BarWidth = 30; // where the terminal's width is not known
+constexpr int MinimumBar = 5;
+// Erases the rest of the line: trailing blanks could wrap a narrow terminal.
+constexpr std::string_view EraseToEnd = "\x1b[K";
 // A bar redrawn more often only flickers; a log wants a line now and then.
 constexpr auto BarInterval = std::chrono::milliseconds(100);
 constexpr auto LineInterval = std::chrono::seconds(5);
@@ -27,18 +35,69 @@ std::string oneDecimal(double value) {
     return text;
 }
 
+std::string bar(std::int32_t done, std::int32_t total, int width) {
+    const long long share = total > 0 ? static_cast<long long>(done) * width / total : 0;
+    const auto filled = static_cast<std::size_t>(std::clamp<long long>(share, 0, width));
+    std::string text(filled, '#');
+    text.resize(static_cast<std::size_t>(width), '.');
+    return "[" + text + "]";
+}
+
 } // namespace
+
+std::string fittedProgressText(std::int32_t done, std::int32_t total, double elapsedSeconds,
+                               int columns) {
+    const long long percent =
+        total > 0 ? std::clamp<long long>(static_cast<long long>(done) * 100 / total, 0, 100) : 0;
+    char percentText[8];
+    std::snprintf(percentText, sizeof percentText, "%3lld%%", percent);
+    const std::string counts = std::to_string(done) + "/" + std::to_string(total);
+    std::string rate;
+    std::string left;
+    if (done > 0 && elapsedSeconds > 0.0) {
+        const double perSecond = done / elapsedSeconds;
+        rate = oneDecimal(perSecond);
+        left = minutesAndSeconds((total - done) / perSecond);
+    }
+    // From the fullest to the barest; the numbers outrank the bar.
+    std::string full = std::string(percentText) + "  " + counts + " frames";
+    std::string compact = std::string(percentText) + " " + counts;
+    std::string withoutRate = compact;
+    if (!rate.empty()) {
+        full += "  " + rate + " frames/s  " + left + " left";
+        compact += " " + rate + "/s " + left + " left";
+        withoutRate += " " + left + " left";
+    }
+    const int room = std::max(columns - 1, 0); // the last column would wrap
+    for (const std::string* text : {&full, &compact}) {
+        const int barRoom = room - static_cast<int>(text->size()) - 3; // "[", "] "
+        if (barRoom >= MinimumBar) {
+            return bar(done, total, barRoom) + " " + *text;
+        }
+    }
+    for (const std::string& text : {compact, withoutRate, std::string(percentText) + " " + counts,
+                                    std::string(percentText)}) {
+        if (static_cast<int>(text.size()) <= room) {
+            return text;
+        }
+    }
+    return std::string(percentText).substr(0, static_cast<std::size_t>(room));
+}
+
+std::optional<int> standardErrorColumns() {
+    winsize size{};
+    if (isatty(STDERR_FILENO) == 0 || ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 ||
+        size.ws_col == 0) {
+        return std::nullopt;
+    }
+    return static_cast<int>(size.ws_col);
+}
 
 std::string progressText(std::int32_t done, std::int32_t total, double elapsedSeconds,
                          int barWidth) {
     std::string text;
     if (barWidth > 0) {
-        const long long share = total > 0 ? static_cast<long long>(done) * barWidth / total : 0;
-        const auto filled = static_cast<std::size_t>(std::clamp<long long>(share, 0, barWidth));
-        text = std::string(filled, '#');
-        text.resize(static_cast<std::size_t>(barWidth), '.');
-        text.insert(text.begin(), '[');
-        text += "]  ";
+        text = bar(done, total, barWidth) + "  ";
     }
     text += std::to_string(done) + "/" + std::to_string(total) + " frames";
     if (done > 0 && elapsedSeconds > 0.0) {
@@ -51,7 +110,23 @@ std::string progressText(std::int32_t done, std::int32_t total, double elapsedSe
 
 ProgressReport::ProgressReport(std::ostream& out, ProgressStyle style, std::int32_t total,
                                Clock::time_point start)
-    : out_(out), style_(style), total_(total), start_(start), lastShown_(start) {}
+    : ProgressReport(out, style, total, start,
+                     &out == &std::cerr ? ColumnSource(standardErrorColumns) : ColumnSource()) {}
+
+ProgressReport::ProgressReport(std::ostream& out, ProgressStyle style, std::int32_t total,
+                               Clock::time_point start, ColumnSource columns)
+    : out_(out), style_(style), total_(total), start_(start), columns_(std::move(columns)),
+      lastShown_(start) {}
+
+void ProgressReport::drawBar(std::int32_t done, Clock::time_point now) {
+    const std::optional<int> width = columns_ ? columns_() : std::nullopt;
+    if (width) {
+        out_ << '\r' << fittedProgressText(done, total_, secondsSince(now), *width) << EraseToEnd;
+    } else {
+        // Trailing blanks wipe what a longer line before left behind.
+        out_ << '\r' << progressText(done, total_, secondsSince(now), BarWidth) << "   ";
+    }
+}
 
 double ProgressReport::secondsSince(Clock::time_point now) const {
     return std::chrono::duration<double>(now - start_).count();
@@ -68,9 +143,8 @@ void ProgressReport::update(std::int32_t done, Clock::time_point now) {
     lastShown_ = now;
     shown_ = true;
     if (style_ == ProgressStyle::Bar) {
-        // Trailing blanks wipe what a longer line before left behind.
-        out_ << '\r' << progressText(done, total_, secondsSince(now), BarWidth) << "   "
-             << std::flush;
+        drawBar(done, now);
+        out_ << std::flush;
     } else {
         out_ << ProgramName << ": " << progressText(done, total_, secondsSince(now), 0) << '\n'
              << std::flush;
@@ -82,7 +156,8 @@ void ProgressReport::finish(std::int32_t done, bool completed, Clock::time_point
         return;
     }
     if (style_ == ProgressStyle::Bar && shown_) {
-        out_ << '\r' << progressText(done, total_, secondsSince(now), BarWidth) << "   \n";
+        drawBar(done, now);
+        out_ << '\n';
     }
     if (completed) {
         out_ << ProgramName << ": " << done << " frames in " << oneDecimal(secondsSince(now))

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace kaleido {
@@ -17,12 +19,30 @@ enum class ProgressStyle { Bar, Lines, Silent };
 std::string progressText(std::int32_t done, std::int32_t total, double elapsedSeconds,
                          int barWidth);
 
+// One line for a terminal `columns` wide, kept a column short of the edge
+// so it never wraps: "[####....]  33%  120/360 frames  12.0 frames/s  0:20
+// left", the bar taking the room that is left. When that does not fit, the
+// words go first, then the bar, then the rate, the time and the count; the
+// percentage stays.
+std::string fittedProgressText(std::int32_t done, std::int32_t total, double elapsedSeconds,
+                               int columns);
+
+// The width of the terminal behind standard error, read afresh each time so
+// the bar follows a resize; empty when it is not a terminal.
+std::optional<int> standardErrorColumns();
+
 class ProgressReport {
 public:
     using Clock = std::chrono::steady_clock;
+    // The terminal's width for the bar; empty: a bar of fixed width.
+    using ColumnSource = std::function<std::optional<int>()>;
 
+    // On standard error the bar fits the terminal; on any other stream it
+    // keeps a fixed width.
     ProgressReport(std::ostream& out, ProgressStyle style, std::int32_t total,
                    Clock::time_point start = Clock::now());
+    ProgressReport(std::ostream& out, ProgressStyle style, std::int32_t total,
+                   Clock::time_point start, ColumnSource columns);
 
     void update(std::int32_t done, Clock::time_point now = Clock::now());
     // Ends the bar's line; after a completed run, says how long it took.
@@ -30,11 +50,13 @@ public:
 
 private:
     double secondsSince(Clock::time_point now) const;
+    void drawBar(std::int32_t done, Clock::time_point now);
 
     std::ostream& out_;
     ProgressStyle style_;
     std::int32_t total_;
     Clock::time_point start_;
+    ColumnSource columns_;
     Clock::time_point lastShown_;
     bool shown_ = false;
 };

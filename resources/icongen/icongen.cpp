@@ -1,12 +1,18 @@
 // Draws the program icon: a stellated octahedron (two interlocked
-// tetrahedra) in shaded orange and brown on a transparent background, 64 x 64
-// pixels, reduced to at most 256 colours. Writes kaleidozyklus.png (indexed,
-// transparent palette entry) and kaleidozyklus.ico (one 8-bit image with its
-// transparency mask) into the folder given as the only argument.
+// tetrahedra) in shaded orange and brown on a transparent background. Writes
+// into the folder given as the only argument:
+// - kaleidozyklus.png: the program's own icon, 64 x 64 pixels reduced to at
+//   most 256 colours (indexed, transparent palette entry);
+// - kaleidozyklus.ico: that 8-bit image first, with its transparency mask,
+//   then 16, 32 and 48 pixels in 32-bit colour and 256 pixels as PNG;
+// - icons/hicolor/<N>x<N>/apps/<id>.png for the desktop's icon theme, and
+//   icons/hicolor/scalable/apps/<id>.svg drawn from the same faces.
 //
 // Usage: kaleido_icongen <output folder>
 
+#include <QBuffer>
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,11 +27,16 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int IconSize = 64;
+constexpr int IconSize = 64; // the size every length below is given at
+constexpr std::array<int, 7> ThemeSizes{16, 24, 32, 48, 64, 128, 256};
+constexpr std::array<int, 4> ExtraIcoSizes{16, 32, 48, 256};
+constexpr std::string_view AppId = "org.kaleidozyklus.Kaleidozyklus";
 constexpr int MaxColours = 256;
 constexpr int OpaqueAlpha = 128;      // coverage from which a pixel counts as drawn
 constexpr double FigureRadius = 29.0; // pixels from the centre to a tip
@@ -105,20 +116,18 @@ QColor shade(double light) {
             mix(DarkBrown.blue(), Orange.blue())};
 }
 
-QImage render() {
-    QImage image(IconSize, IconSize, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const Vec light = normalised({-0.45, 0.65, 0.6});
-    const double scale = FigureRadius / std::sqrt(3.0);
-    const double centre = IconSize / 2.0;
+struct Drawn {
+    double depth;
+    QPolygonF outline;
+    QColor fill;
+};
 
-    struct Drawn {
-        double depth;
-        QPolygonF outline;
-        QColor fill;
-    };
+// The faces turned towards the viewer, back to front, for an icon `side`
+// pixels wide.
+std::vector<Drawn> visibleFaces(int side) {
+    const Vec light = normalised({-0.45, 0.65, 0.6});
+    const double scale = FigureRadius * (double(side) / IconSize) / std::sqrt(3.0);
+    const double centre = side / 2.0;
     std::vector<Drawn> drawn;
     for (const Triangle& face : stellatedOctahedron()) {
         std::array<Vec, 3> v{turned(face.corners[0]), turned(face.corners[1]),
@@ -136,12 +145,46 @@ QImage render() {
     }
     std::sort(drawn.begin(), drawn.end(),
               [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
-    painter.setPen(QPen(Outline, 0.7));
-    for (const Drawn& d : drawn) {
+    return drawn;
+}
+
+double outlineWidth(int side) {
+    return 0.7 * (double(side) / IconSize);
+}
+
+QImage render(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Outline, outlineWidth(side)));
+    for (const Drawn& d : visibleFaces(side)) {
         painter.setBrush(d.fill);
         painter.drawPolygon(d.outline);
     }
     return image;
+}
+
+// The same faces as polygons on a 64-unit canvas.
+QByteArray svgFile() {
+    QByteArray out;
+    const auto number = [](double value) { return QByteArray::number(value, 'f', 3); };
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+           QByteArray::number(IconSize) + "\" height=\"" + QByteArray::number(IconSize) +
+           "\" viewBox=\"0 0 " + QByteArray::number(IconSize) + " " + QByteArray::number(IconSize) +
+           "\">\n";
+    out += "<g stroke=\"" + Outline.name().toLatin1() + "\" stroke-width=\"" +
+           number(outlineWidth(IconSize)) + "\" stroke-linejoin=\"round\">\n";
+    for (const Drawn& d : visibleFaces(IconSize)) {
+        out += "<polygon fill=\"" + d.fill.name().toLatin1() + "\" points=\"";
+        for (qsizetype i = 0; i < d.outline.size(); ++i) {
+            out += (i > 0 ? " " : "") + number(d.outline[i].x()) + "," + number(d.outline[i].y());
+        }
+        out += "\"/>\n";
+    }
+    out += "</g>\n</svg>\n";
+    return out;
 }
 
 using Rgb = std::array<int, 3>;
@@ -256,37 +299,48 @@ void putLe(QByteArray& out, std::uint32_t value, int bytes) {
     }
 }
 
-// One 8-bit image: colour table, pixels bottom-up, then the AND mask
-// (1 = transparent), rows padded to four bytes.
-QByteArray icoFile(const QImage& image) {
+// A 40-byte bitmap header for an icon image: the height counts the colour
+// rows and the mask rows.
+void putDibHeader(QByteArray& out, int w, int h, int bitsPerPixel, int pixelBytes, int colours) {
+    putLe(out, 40, 4);
+    putLe(out, std::uint32_t(w), 4);
+    putLe(out, std::uint32_t(2 * h), 4);
+    putLe(out, 1, 2);
+    putLe(out, std::uint32_t(bitsPerPixel), 2);
+    putLe(out, 0, 4); // uncompressed
+    putLe(out, std::uint32_t(pixelBytes), 4);
+    putLe(out, 0, 4);
+    putLe(out, 0, 4);
+    putLe(out, std::uint32_t(colours), 4);
+    putLe(out, 0, 4);
+}
+
+// The AND mask (1 = transparent), bottom-up, rows padded to four bytes.
+void putMask(QByteArray& out, const QImage& image, const auto& isTransparent) {
+    const int w = image.width();
+    const int maskRow = ((w + 31) / 32) * 4;
+    for (int y = image.height() - 1; y >= 0; --y) {
+        QByteArray row(maskRow, '\0');
+        for (int x = 0; x < w; ++x) {
+            if (isTransparent(x, y)) {
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+        out.append(row);
+    }
+}
+
+int maskBytes(const QImage& image) {
+    return ((image.width() + 31) / 32) * 4 * image.height();
+}
+
+// One 8-bit image: colour table, pixels bottom-up, then the mask.
+QByteArray indexedIcoImage(const QImage& image) {
     const int w = image.width();
     const int h = image.height();
     const int pixelRow = (w + 3) / 4 * 4;
-    const int maskRow = ((w + 31) / 32) * 4;
-    const int imageBytes = 40 + MaxColours * 4 + pixelRow * h + maskRow * h;
     QByteArray out;
-    putLe(out, 0, 2);
-    putLe(out, 1, 2); // icon
-    putLe(out, 1, 2); // one image
-    out.append(char(w));
-    out.append(char(h));
-    out.append(char(0)); // 256 colours
-    out.append(char(0));
-    putLe(out, 1, 2); // planes
-    putLe(out, 8, 2); // bits per pixel
-    putLe(out, std::uint32_t(imageBytes), 4);
-    putLe(out, 22, 4); // offset of the image
-    putLe(out, 40, 4);
-    putLe(out, std::uint32_t(w), 4);
-    putLe(out, std::uint32_t(2 * h), 4); // colour rows and mask rows
-    putLe(out, 1, 2);
-    putLe(out, 8, 2);
-    putLe(out, 0, 4); // uncompressed
-    putLe(out, std::uint32_t(pixelRow * h + maskRow * h), 4);
-    putLe(out, 0, 4);
-    putLe(out, 0, 4);
-    putLe(out, MaxColours, 4);
-    putLe(out, 0, 4);
+    putDibHeader(out, w, h, 8, pixelRow * h + maskBytes(image), MaxColours);
     const QList<QRgb> table = image.colorTable();
     for (int i = 0; i < MaxColours; ++i) {
         const QRgb c = i < table.size() ? table[i] : qRgb(0, 0, 0);
@@ -300,16 +354,77 @@ QByteArray icoFile(const QImage& image) {
             out.append(char(x < w ? image.pixelIndex(x, y) : 0));
         }
     }
+    putMask(out, image, [&image](int x, int y) { return image.pixelIndex(x, y) == 0; });
+    return out;
+}
+
+// One 32-bit image with its alpha channel, pixels bottom-up, then the mask
+// for readers that ignore the alpha.
+QByteArray colourIcoImage(const QImage& argb) {
+    const int w = argb.width();
+    const int h = argb.height();
+    QByteArray out;
+    putDibHeader(out, w, h, 32, 4 * w * h + maskBytes(argb), 0);
     for (int y = h - 1; y >= 0; --y) {
-        QByteArray row(maskRow, '\0');
         for (int x = 0; x < w; ++x) {
-            if (image.pixelIndex(x, y) == 0) {
-                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
-            }
+            const QRgb c = argb.pixel(x, y);
+            out.append(char(qBlue(c)));
+            out.append(char(qGreen(c)));
+            out.append(char(qRed(c)));
+            out.append(char(qAlpha(c)));
         }
-        out.append(row);
+    }
+    putMask(out, argb, [&argb](int x, int y) { return qAlpha(argb.pixel(x, y)) == 0; });
+    return out;
+}
+
+QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct IcoImage {
+    int side;
+    int colours; // 0: more than 256
+    int bitsPerPixel;
+    QByteArray data;
+};
+
+// The directory of images, then the images in its order. A side of 256 is
+// written as 0.
+QByteArray icoFile(const std::vector<IcoImage>& images) {
+    QByteArray out;
+    putLe(out, 0, 2);
+    putLe(out, 1, 2); // icon
+    putLe(out, std::uint32_t(images.size()), 2);
+    std::uint32_t offset = 6 + 16 * std::uint32_t(images.size());
+    for (const IcoImage& image : images) {
+        out.append(char(image.side & 0xFF));
+        out.append(char(image.side & 0xFF));
+        out.append(char(image.colours & 0xFF));
+        out.append(char(0));
+        putLe(out, 1, 2); // planes
+        putLe(out, std::uint32_t(image.bitsPerPixel), 2);
+        putLe(out, std::uint32_t(image.data.size()), 4);
+        putLe(out, offset, 4);
+        offset += std::uint32_t(image.data.size());
+    }
+    for (const IcoImage& image : images) {
+        out.append(image.data);
     }
     return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -321,14 +436,32 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QImage icon = indexed(render());
+    const QString id = QString::fromLatin1(AppId.data(), qsizetype(AppId.size()));
+    // The program's own icon stays the 64-pixel, 256-colour picture.
+    const QImage icon = indexed(render(IconSize));
     if (!icon.save(folder + QStringLiteral("/kaleidozyklus.png"), "PNG")) {
         std::fprintf(stderr, "cannot write kaleidozyklus.png\n");
         return 1;
     }
-    QFile ico(folder + QStringLiteral("/kaleidozyklus.ico"));
-    if (!ico.open(QIODevice::WriteOnly) || ico.write(icoFile(icon)) < 0) {
-        std::fprintf(stderr, "cannot write kaleidozyklus.ico\n");
+    std::vector<IcoImage> icoImages{{IconSize, 0, 8, indexedIcoImage(icon)}};
+    for (const int side : ExtraIcoSizes) {
+        const QImage image = render(side);
+        icoImages.push_back({side, 0, 32, side >= 256 ? pngBytes(image) : colourIcoImage(image)});
+    }
+    if (!writeFile(folder + QStringLiteral("/kaleidozyklus.ico"), icoFile(icoImages))) {
+        return 1;
+    }
+    const QString theme = folder + QStringLiteral("/icons/hicolor/");
+    for (const int side : ThemeSizes) {
+        const QString dir = theme + QStringLiteral("%1x%1/apps").arg(side);
+        if (!QDir().mkpath(dir) || !writeFile(dir + QLatin1Char('/') + id + QStringLiteral(".png"),
+                                              pngBytes(render(side)))) {
+            return 1;
+        }
+    }
+    const QString scalable = theme + QStringLiteral("scalable/apps");
+    if (!QDir().mkpath(scalable) ||
+        !writeFile(scalable + QLatin1Char('/') + id + QStringLiteral(".svg"), svgFile())) {
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,82 @@ TEST(ExportOptions, BadInputGetsOneClearMessage) {
 TEST(ExportOptions, ZeroSizedSurfacesAreFineForTextFormats) {
     for (std::string_view out : {"a.svg", "a.json", "a.obj", "-"}) {
         EXPECT_TRUE(parse({"--size", "0x0", "-o", out}).request) << out;
+    }
+}
+
+struct GnuCase {
+    std::vector<std::string_view> args;
+    std::string output;
+    bool quiet = false;
+    bool help = false;
+};
+
+TEST(ExportOptions, FollowsTheGnuConventions) {
+    const std::vector<GnuCase> cases{
+        {{"-oring.png"}, "ring.png"},        {{"-qo", "ring.png"}, "ring.png", true},
+        {{"-qoring.png"}, "ring.png", true}, {{"-o-"}, "-"},
+        {{"-o", "-x.png"}, "-x.png"},        {{"--output=-x.png"}, "-x.png"},
+        {{"--", "-x.png"}, "-x.png"},        {{"-q", "--", "--count.png"}, "--count.png", true},
+        {{"-o", "a.png", "--"}, "a.png"},    {{"-qh"}, "", true, true},
+        {{"-hq"}, "", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ParseOutcome r = parse(c.args);
+        ASSERT_TRUE(r.request) << r.error;
+        EXPECT_EQ(r.request->output, c.output);
+        EXPECT_EQ(r.request->quiet, c.quiet);
+        EXPECT_EQ(r.request->help, c.help);
+    }
+}
+
+TEST(ExportOptions, ANegativeValueIsNotAnOption) {
+    const ParseOutcome r = parse({"--zoom", "-3", "--turn=-5", "-o", "a.svg"});
+    ASSERT_TRUE(r.request) << r.error;
+    EXPECT_EQ(r.request->settings.zoom, -3);
+    EXPECT_EQ(r.request->settings.turn, -5);
+}
+
+TEST(ExportOptions, MisusedConventionsGetOneClearMessage) {
+    const std::vector<BadCase> cases{
+        {{"-qx", "-o", "x.png"}, "unknown option '-x'"},
+        {{"-qo"}, "-o: missing value"},
+        {{"-o", "a.png", "--", "b.png"}, "two output files: 'a.png' and 'b.png'"},
+        {{"--", "a.png", "b.png"}, "unexpected argument 'b.png'"},
+        {{"--", "--count"}, "'--count' has an unknown extension"},
+        {{"-", "-o", "a.png"}, "unexpected argument '-'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        const ParseOutcome r = parse(c.args);
+        EXPECT_FALSE(r.request);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << "got: " << r.error;
+    }
+}
+
+// The help, the manual page and the completion come from the option table;
+// a row without its text would leave a hole in all three.
+TEST(ExportOptions, EveryOptionIsDocumentedInTheHelp) {
+    const std::string usage = exportUsage();
+    for (const OptionDoc& doc : exportOptionDocs()) {
+        SCOPED_TRACE(std::string(doc.longName));
+        EXPECT_FALSE(doc.help.empty());
+        std::string label(doc.longName);
+        if (!doc.valueName.empty()) {
+            label += " " + std::string(doc.valueName);
+        }
+        EXPECT_NE(usage.find(label), std::string::npos);
+    }
+    // At most 79 characters a line; UTF-8 continuation bytes take no column.
+    std::size_t lineStart = 0;
+    while (lineStart < usage.size()) {
+        const auto end = usage.find('\n', lineStart);
+        const std::string line = usage.substr(lineStart, end - lineStart);
+        const auto width = std::count_if(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        EXPECT_LE(width, 79) << line;
+        lineStart = end + 1;
     }
 }
 

@@ -60,6 +60,73 @@ TEST(ProgressReport, RedrawsTheBarInPlaceAndEndsItsLine) {
     EXPECT_EQ(text.find("frames in"), std::string::npos); // a stopped run has no summary
 }
 
+// Columns, not bytes: the bar and the text are plain ASCII.
+TEST(FittedProgressText, StaysOnOneLineAtEveryWidth) {
+    const struct {
+        std::int32_t done;
+        std::int32_t total;
+        double elapsed;
+    } runs[] = {{0, 360, 0.0},
+                {120, 360, 10.0},
+                {360, 360, 8.0},
+                {1, 100000, 0.5},
+                {99999, 100000, 3600.0}};
+    for (const auto& run : runs) {
+        for (int columns = 0; columns <= 200; ++columns) {
+            SCOPED_TRACE(testing::Message() << run.done << "/" << run.total << " at " << columns);
+            const std::string text = fittedProgressText(run.done, run.total, run.elapsed, columns);
+            EXPECT_LT(static_cast<int>(text.size()), std::max(columns, 1));
+            if (columns >= 10) {
+                EXPECT_NE(text.find('%'), std::string::npos) << text;
+            }
+        }
+    }
+}
+
+TEST(FittedProgressText, KeepsTheNumbersAndGivesTheBarTheRest) {
+    const struct {
+        std::int32_t done;
+        std::int32_t total;
+        double elapsed;
+        int columns;
+        const char* text;
+    } cases[] = {
+        {120, 360, 10.0, 80,
+         "[##########....................]  33%  120/360 frames  12.0 frames/s  0:20 left"},
+        {120, 360, 10.0, 40, "[##.....]  33% 120/360 12.0/s 0:20 left"},
+        {0, 360, 0.0, 40, "[..................]   0%  0/360 frames"},
+        {1, 100000, 0.5, 40, "[.....]   0% 1/100000 2.0/s 833:20 left"},
+        {120, 360, 10.0, 20, " 33% 120/360"},
+        {360, 360, 8.0, 6, "100%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fittedProgressText(c.done, c.total, c.elapsed, c.columns), c.text);
+    }
+}
+
+TEST(ProgressReport, FollowsTheTerminalsWidth) {
+    std::ostringstream out;
+    const Clock::time_point start{};
+    int columns = 80;
+    ProgressReport report(out, ProgressStyle::Bar, 360, start,
+                          [&columns]() -> std::optional<int> { return columns; });
+    report.update(120, start + seconds(10));
+    columns = 40;
+    report.update(180, start + seconds(15));
+    report.finish(180, false, start + seconds(16));
+    const std::string text = out.str();
+    const auto second = text.find('\r', 1);
+    ASSERT_NE(second, std::string::npos) << text;
+    const std::string wide = text.substr(1, second - 1);
+    EXPECT_EQ(wide.size(), 79u + 3u) << wide; // the line, then "erase to the end"
+    EXPECT_TRUE(wide.ends_with("\x1b[K"));
+    const std::string narrow = text.substr(second + 1, text.find('\r', second + 1) - second - 1);
+    EXPECT_LE(narrow.size(), 39u + 3u) << narrow;
+    EXPECT_NE(narrow.find(" 50% 180/360"), std::string::npos) << narrow;
+    EXPECT_EQ(text.back(), '\n');
+}
+
 TEST(ProgressReport, SaysNothingWhenQuiet) {
     std::ostringstream out;
     const Clock::time_point start{};
