@@ -4,6 +4,7 @@
 #include "framepicture.h"
 #include "kaleido_version.h"
 #include "options.h"
+#include "pngencoder.h"
 #include "scene.h"
 #include "stopsignal.h"
 #include "textformats.h"
@@ -59,10 +60,10 @@ private:
 QByteArray encodePng(const Frame& frame, const std::atomic<bool>* stop) {
     const QImage image = paintFrameUnlessStopped(frame, stop);
     QByteArray bytes;
-    EncoderBuffer buffer(&bytes, stop);
-    buffer.open(QIODevice::WriteOnly);
+    std::string error;
     // A null image saves nothing; an empty file must not pass for a picture.
-    if (image.isNull() || !image.save(&buffer, "PNG") || buffer.outOfMemory) {
+    if (image.isNull() || encodeIndexedPng(image, pictureColours(frame), bytes, error, {}, stop) !=
+                              PngOutcome::Written) {
         return {};
     }
     return bytes;

@@ -180,32 +180,72 @@ GifPalette paletteForFaceCount(std::int32_t faceCount) {
     return palette;
 }
 
+PaletteIndexer::PaletteIndexer(const std::vector<QRgb>& colours) {
+    for (const QRgb c : colours) {
+        colours_.push_back(c | 0xff000000u);
+    }
+    if (colours_.empty() || colours_.size() > indexByGreen_.size()) {
+        return;
+    }
+    lastColour_ = colours_.front();
+    std::array<bool, 256> taken{};
+    byGreen_ = true;
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+        const auto green = static_cast<std::size_t>(qGreen(colours_[i]));
+        byGreen_ = byGreen_ && !taken[green];
+        taken[green] = true;
+        indexByGreen_[green] = static_cast<std::uint8_t>(i);
+    }
+}
+
+bool PaletteIndexer::indexRow(const QRgb* line, int width, std::uint8_t* out) {
+    if (!byGreen_) {
+        return searchRow(line, width, out);
+    }
+    // A green byte no colour has maps to entry 0, which then fails the check.
+    QRgb mismatch = 0;
+    for (int x = 0; x < width; ++x) {
+        const QRgb colour = line[x] | 0xff000000u;
+        const std::uint8_t index = indexByGreen_[(colour >> 8) & 0xffu];
+        mismatch |= colours_[index] ^ colour;
+        out[x] = index;
+    }
+    return mismatch == 0;
+}
+
+bool PaletteIndexer::searchRow(const QRgb* line, int width, std::uint8_t* out) {
+    if (colours_.empty() || colours_.size() > indexByGreen_.size()) {
+        return width <= 0;
+    }
+    // Runs of one colour are long, so the last hit answers almost every pixel.
+    for (int x = 0; x < width; ++x) {
+        const QRgb colour = line[x] | 0xff000000u;
+        if (colour != lastColour_) {
+            const auto found = std::find(colours_.begin(), colours_.end(), colour);
+            if (found == colours_.end()) {
+                return false;
+            }
+            lastColour_ = colour;
+            lastIndex_ = static_cast<std::uint8_t>(found - colours_.begin());
+        }
+        out[x] = lastIndex_;
+    }
+    return true;
+}
+
 bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std::uint8_t>& indices,
                 const std::atomic<bool>* stop) {
     const int width = image.width();
     const int height = image.height();
     indices.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    // Runs of one colour are long, so the last hit answers almost every pixel.
-    QRgb lastColour = palette.colours.front();
-    std::uint8_t lastIndex = 0;
+    PaletteIndexer indexer(palette.colours);
     for (int y = 0; y < height; ++y) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
             return false;
         }
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        std::uint8_t* out = indices.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const QRgb colour = line[x] | 0xff000000u;
-            if (colour != lastColour) {
-                const auto found =
-                    std::find(palette.colours.begin(), palette.colours.end(), colour);
-                if (found == palette.colours.end()) {
-                    return false;
-                }
-                lastColour = colour;
-                lastIndex = static_cast<std::uint8_t>(found - palette.colours.begin());
-            }
-            out[x] = lastIndex;
+        if (!indexer.indexRow(line, width, indices.data() + static_cast<std::size_t>(y) * width)) {
+            return false;
         }
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,28 @@ struct GifPalette {
 };
 
 GifPalette paletteForFaceCount(std::int32_t faceCount);
+
+// Turns a picture's pixels into indices of `colours` (0xffRRGGBB, at most
+// 256), one row at a time. The picture's colours differ in their green
+// byte (white, navy and shades with red = green), so that byte looks the
+// index up and one comparison proves the colour; a palette without that
+// property is searched instead.
+class PaletteIndexer {
+public:
+    explicit PaletteIndexer(const std::vector<QRgb>& colours);
+    // Returns false, leaving `out` unspecified, when a pixel has a colour the
+    // palette lacks.
+    bool indexRow(const QRgb* line, int width, std::uint8_t* out);
+
+private:
+    bool searchRow(const QRgb* line, int width, std::uint8_t* out);
+
+    std::vector<QRgb> colours_;
+    std::array<std::uint8_t, 256> indexByGreen_{};
+    bool byGreen_ = false;
+    QRgb lastColour_ = 0;
+    std::uint8_t lastIndex_ = 0;
+};
 
 // The picture as palette indices, row by row. Returns false, leaving
 // `indices` unspecified, when a pixel has a colour the palette lacks, or

@@ -5,6 +5,7 @@
 #include "framememory.h"
 #include "framepicture.h"
 #include "gifwriter.h"
+#include "indexhandover.h"
 #include "options.h"
 #include "parallelrender.h"
 #include "scene.h"
@@ -110,19 +111,37 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
         return ExitWriteFailed;
     }
 
-    // Each frame is stored as what changed since the one before, so a worker
-    // draws that one too: frames stay independent of each other.
+    // Each frame is stored as what changed since the one before. A worker
+    // paints only its own frame, hands its indices on to the next frame's
+    // worker and takes the previous frame's from the worker that painted it.
+    IndexHandOver handOver(control.stop, plan.window);
     const std::function<GifWork(std::int32_t)> produce = [&](std::int32_t k) {
         GifWork work;
-        std::vector<std::uint8_t> current;
-        std::vector<std::uint8_t> previous;
-        if (!indexedPicture(settings, plan.angles[k], palette, current, work.error, control.stop) ||
-            (k > 0 && !indexedPicture(settings, plan.angles[k - 1], palette, previous, work.error,
-                                      control.stop))) {
+        FrameIndices current;
+        bool painted = false;
+        try {
+            auto indices = std::make_shared<std::vector<std::uint8_t>>();
+            painted = indexedPicture(settings, plan.angles[k], palette, *indices, work.error,
+                                     control.stop);
+            current = std::move(indices);
+        } catch (...) {
+            handOver.publish(k, nullptr); // the next frame must not wait for ever
+            throw;
+        }
+        handOver.publish(k, painted ? current : nullptr);
+        if (!painted) {
             return work;
         }
-        work.frame = encodeGifFrame(current, k > 0 ? &previous : nullptr, settings.width,
-                                    settings.height, palette, work.error, &control.stop);
+        FrameIndices previous;
+        if (k > 0) {
+            previous = handOver.take(k - 1);
+            if (!previous) {
+                work.error = "the frame before could not be made";
+                return work;
+            }
+        }
+        work.frame = encodeGifFrame(*current, previous.get(), settings.width, settings.height,
+                                    palette, work.error, &control.stop);
         return work;
     };
     ProgressReport progress(err, control.progress, count);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the optimised benchmarks and runs them all, in one report: the model
 # build, the frame composition, painting and the window's whole redraw beside
-# the floors of the same size; the exporter's throughput with one thread and
-# with every core; and the window's running animation.
+# the floors of the same size; the PNG encoder and a GIF frame beside theirs;
+# the exporter's throughput with one thread and with every core, one
+# 16384x16384 PNG with its peak memory; and the window's running animation.
 #
 #   tools/bench.sh [BUILD_DIR]      (default build/bench; JOBS=N for the build)
 set -euo pipefail
@@ -11,14 +12,17 @@ build=${1:-build/bench}
 frames=360
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALEIDO_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target redraw_bench window_bench kaleidozyklus-export \
+cmake --build "$build" -j "${JOBS:-2}" --target redraw_bench export_bench window_bench kaleidozyklus-export \
     >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 0700 "$XDG_RUNTIME_DIR"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# Files go to memory where there is a tmpfs, so that the figures are the
+# exporter's and not the disk's; one run to the disk shows what that costs.
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+disk=$(mktemp -d)
+trap 'rm -rf "$scratch" "$disk"' EXIT
 
 cores=$(nproc)
 echo "Machine: $cores cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
@@ -27,22 +31,36 @@ echo
 
 # The offscreen platform complains about window hints it cannot honour.
 "$build/bench/redraw_bench" 2>&1 | grep -v propagateSizeHints
+echo
+"$build/bench/export_bench" 2>&1 | grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR
 
 echo
-echo "Exporter, $frames frames of 793x669, one degree apart:"
+echo "Exporter, $frames frames of 793x669, one degree apart, into $(df --output=fstype "$scratch" | tail -1):"
 now() { date +%s%N; }
+run() { # format threads directory [label]
+    local out="$3/turn-%03d.png"
+    [ "$1" = gif ] && out="$3/turn.gif"
+    local start end
+    start=$(now)
+    "$build/export/kaleidozyklus-export" --frames "$frames" --step 1 --threads "$2" --quiet -o "$out"
+    end=$(now)
+    awk -v f="$1" -v t="$2" -v n="$frames" -v ns="$((end - start))" -v label="${4:-}" \
+        'BEGIN { printf "  %-4s %d thread%s %8.1f frames/s  (%.2f s)%s\n", f, t, t == 1 ? " " : "s", n / (ns / 1e9), ns / 1e9, label }'
+    rm -f "$3"/turn*
+}
 for format in gif png; do
     for threads in 1 "$cores"; do
-        if [ "$format" = gif ]; then out="$scratch/turn.gif"; else out="$scratch/turn-%03d.png"; fi
-        start=$(now)
-        "$build/export/kaleidozyklus-export" --frames "$frames" --step 1 --threads "$threads" \
-            --quiet -o "$out"
-        end=$(now)
-        awk -v f="$format" -v t="$threads" -v n="$frames" -v ns="$((end - start))" \
-            'BEGIN { printf "  %-4s %d thread%s %8.1f frames/s  (%.2f s)\n", f, t, t == 1 ? " " : "s", n / (ns / 1e9), ns / 1e9 }'
-        rm -f "$scratch"/turn*
+        run "$format" "$threads" "$scratch"
     done
 done
+run png "$cores" "$disk" "  to the disk, each file synced"
+
+echo
+echo "One PNG of 16384x16384 (the picture alone is 1024 MiB):"
+/usr/bin/time -f "  %e s, %U s user, %S s system, peak memory %M KiB" \
+    "$build/export/kaleidozyklus-export" --size 16384x16384 --quiet -o "$scratch/big.png"
+echo "  file: $(stat -c %s "$scratch/big.png") bytes"
+rm -f "$scratch/big.png"
 
 echo
 "$build/bench/window_bench" --seconds 5 2>&1 | grep -v propagateSizeHints
