@@ -13,7 +13,6 @@
 
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <cerrno>
 #include <csignal>
@@ -31,31 +30,6 @@ constexpr std::string_view Version = KALEIDO_VERSION;
 QByteArray toBytes(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The encoder's output in memory. A raised stop flag fails the next write, so
-// the encoder gives up within one chunk; so does a write there is no memory
-// for, since an exception must not cross the encoder's C frames.
-class EncoderBuffer : public QBuffer {
-public:
-    EncoderBuffer(QByteArray* bytes, const std::atomic<bool>* stop) : QBuffer(bytes), stop_(stop) {}
-    bool outOfMemory = false;
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override {
-        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
-            return -1;
-        }
-        try {
-            return QBuffer::writeData(data, length);
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-            return -1;
-        }
-    }
-
-private:
-    const std::atomic<bool>* stop_;
-};
 
 QByteArray encodePng(const Frame& frame, const std::atomic<bool>* stop) {
     const QImage image = paintFrameUnlessStopped(frame, stop);

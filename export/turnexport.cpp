@@ -269,11 +269,11 @@ int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunCon
     plan.threads = threadsWithin(perFrame, available, threadStackBytes(), plan.threads);
     plan.window = framesInFlight(perFrame, available, plan.threads);
     if (plan.window == 0) {
-        constexpr double MiB = 1024.0 * 1024.0;
-        err << ProgramName << ": a " << request.settings.width << "x" << request.settings.height
-            << " frame needs about " << static_cast<std::int64_t>(perFrame / MiB)
-            << " MiB, more than the " << static_cast<std::int64_t>(available / MiB)
-            << " MiB of memory available; choose a smaller --size\n";
+        constexpr std::int64_t MiB = std::int64_t{1} << 20;
+        err << ProgramName << ": " << pictureFailure(request.settings) << " (a "
+            << request.settings.width << "x" << request.settings.height << " frame needs about "
+            << perFrame / MiB << " MiB, more than the " << available / MiB
+            << " MiB of memory available; choose a smaller --size)\n";
         return ExitWriteFailed;
     }
     plan.threads = std::min(plan.threads, plan.window);

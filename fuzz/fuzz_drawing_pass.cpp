@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto height = take<std::int32_t>(data, size);
     const auto zoom = take<std::int32_t>(data, size);
     // Either a zoom reached by clicks or, when enough bytes remain, any double at all.
-    const double scale = size >= sizeof(double) ? take<double>(data, size)
-                                                : kaleido::scaleAfterClicks(zoom);
+    const double scale =
+        size >= sizeof(double) ? take<double>(data, size) : kaleido::scaleAfterClicks(zoom);
 
     static kaleido::KaleidoModel model;
     static kaleido::Frame frame;
