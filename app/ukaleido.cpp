@@ -205,6 +205,7 @@ Tfkaleido::Tfkaleido(FramePainter painter, QWidget* parent)
     // Given to Checkbox1 when the window first becomes active.
     Checkbox1->setFocus(Qt::OtherFocusReason);
     bindEvents();
+    buildActions();
 }
 
 Tfkaleido::~Tfkaleido() {

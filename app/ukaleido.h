@@ -12,6 +12,10 @@
 // The settings live only as the texts of the four spin edits and are read
 // afresh by every redraw. The model is rebuilt before every drawing pass
 // because the pass tilts it in place. Every handler runs behind Guard.
+//
+// Beyond the form: the wheel and a drag on Paintbox1 (SurfaceInput) and the
+// shortcuts step the same controls and buttons a user would, and the
+// surface's context menu saves and copies what it shows (windowactions.cpp).
 
 #include "errorguard.h"
 #include "frame.h"
@@ -22,8 +26,11 @@
 
 #include <functional>
 
+class QAction;
 class QCheckBox;
+class QContextMenuEvent;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -72,6 +79,12 @@ public:
 
     ErrorGuard Guard{this};
 
+    // The drawing surface's context menu and its commands.
+    QMenu* SurfaceMenu = nullptr;
+    QAction* SaveImageAction = nullptr;
+    QAction* CopyImageAction = nullptr;
+    QAction* SaveAnimationAction = nullptr;
+
 public slots:
     void S7C();
     void Paintbox1Paint();
@@ -80,6 +93,18 @@ public slots:
     void Button3Click();
     void Button1Click();
     void FormShow();
+
+    // The wheel: whole clicks of "Zoom in" (positive) or "Zoom out".
+    void zoomByClicks(int clicks);
+    // A drag: degrees of the turning angle, wrapping as the animation does.
+    void turnBy(int degrees);
+    // A drag: degrees of the elevation, clamped by its control.
+    void tiltBy(int degrees);
+    void saveImage();
+    void copyImage();
+    void saveAnimation();
+    // Ctrl+Q and Ctrl+W: as the title bar's close button.
+    void closeWindow();
 
 public:
     // Builds Model from SpinEdit1, SpinEdit3 and SpinEdit4, read in this order.
@@ -94,11 +119,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildPanels();
     void buildSettingsPanel();
     void bindEvents();
+    void buildActions();
 
     FramePainter m_painter;
     bool m_placed = false;
