@@ -6,6 +6,7 @@
 #include "paintbox.h"
 #include "placement.h"
 #include "spinedit.h"
+#include "turnsavejob.h"
 #include "zoom.h"
 
 #include <QCheckBox>
@@ -209,6 +210,7 @@ Tfkaleido::Tfkaleido(FramePainter painter, QWidget* parent)
 }
 
 Tfkaleido::~Tfkaleido() {
+    delete m_turnSave; // stops a run under way and waits for it
     // The controls outlive this object's members; a focus change while they
     // are torn down must not reach a handler.
     Timer1->stop();
@@ -298,6 +300,11 @@ void Tfkaleido::kaleidober() {
     const std::int32_t edgeLength = SpinEdit3->Value();
     const std::int32_t turnDegrees = SpinEdit4->Value();
     kaleido::kaleidober(Model, count, edgeLength, turnDegrees);
+}
+
+QSize Tfkaleido::surfaceDeviceSize() const {
+    const qreal ratio = Paintbox1->devicePixelRatioF();
+    return QSize(qRound(Paintbox1->width() * ratio), qRound(Paintbox1->height() * ratio));
 }
 
 void Tfkaleido::Paintwmf(Frame& frame) {

@@ -20,6 +20,8 @@
 #include "errorguard.h"
 #include "frame.h"
 #include "kaleidomodel.h"
+#include "options.h"
+#include "savetargets.h"
 
 #include <QImage>
 #include <QWidget>
@@ -39,6 +41,7 @@ namespace kaleido {
 
 class PaintBox;
 class SpinEdit;
+class TurnSaveJob;
 
 // Turns a finished frame into the picture for the drawing surface; a null
 // image for a surface that is not empty means the image could not be made.
@@ -84,6 +87,9 @@ public:
     QAction* SaveImageAction = nullptr;
     QAction* CopyImageAction = nullptr;
     QAction* SaveAnimationAction = nullptr;
+    // Where "Bild speichern …" and "Animation speichern …" save to.
+    PictureChooser ChoosePicture = askForPicture;
+    AnimationChooser ChooseAnimation = askForAnimation;
 
 public slots:
     void S7C();
@@ -113,9 +119,21 @@ public:
     // Paintbox1.
     void Paintwmf(Frame& frame);
 
+    // The exporter's settings for the picture in force: the values the
+    // controls read as now, Scale, and the surface in device pixels.
+    ExportSettings shownSettings() const;
+    // The drawing surface's size in device pixels.
+    QSize surfaceDeviceSize() const;
+    // Writes the picture in force; a failure is shown in one box.
+    void savePicture(const PictureTarget& target);
+    // The run of "Animation speichern …" under way, or null.
+    TurnSaveJob* animationSave() const { return m_turnSave; }
+
 signals:
     // After every redraw that put a picture on the drawing surface.
     void redrawn();
+    // When a run of "Animation speichern …" is over, saved or not.
+    void animationSaveFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -126,9 +144,11 @@ private:
     void buildSettingsPanel();
     void bindEvents();
     void buildActions();
+    void showSaveFailure(const QString& what, const QString& reason);
 
     FramePainter m_painter;
     bool m_placed = false;
+    TurnSaveJob* m_turnSave = nullptr; // a child; null when no run is under way
 };
 
 } // namespace kaleido

@@ -130,8 +130,4 @@ void Tfkaleido::tiltBy(int degrees) {
     Guard.run([&] { SpinEdit2->setValue(std::int64_t{SpinEdit2->Value()} + degrees); });
 }
 
-void Tfkaleido::saveImage() {}
-void Tfkaleido::copyImage() {}
-void Tfkaleido::saveAnimation() {}
-
 } // namespace kaleido

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -55,6 +56,24 @@ std::optional<std::string> parseWhole(std::string_view option, std::string_view 
                " to " + std::to_string(high) + ")";
     }
     out = static_cast<Int>(value);
+    return std::nullopt;
+}
+
+// Parses a positive, finite decimal number; on failure returns the message.
+std::optional<std::string> parsePositive(std::string_view option, std::string_view text,
+                                         double& out) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+    if (digits.empty() || ptr != end || ec != std::errc() || !std::isfinite(value) ||
+        !(value > 0.0)) {
+        return std::string(option) + ": " + quoteArgument(text) + " is not a positive number";
+    }
+    out = value;
     return std::nullopt;
 }
 
@@ -108,6 +127,24 @@ const std::vector<OptionSpec>& optionTable() {
          "turning angle in degrees (0); the first picture of a run"},
         {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
          "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
+        {"--scale", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             double scale = 1.0;
+             auto error = parsePositive("--scale", v, scale);
+             r.settings.scale = scale;
+             return error;
+         },
+         "S",
+         "the zoom divisor itself, a positive decimal number, as the window's \"Bild "
+         "speichern\" writes it; instead of --zoom"},
+        {"--pixel-ratio", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             return parsePositive("--pixel-ratio", v, r.settings.pixelRatio);
+         },
+         "R",
+         "device pixels per pixel, a positive decimal number (1): --size is then in "
+         "device pixels, and the picture keeps the size it has at ratio 1, as on a "
+         "scaled screen"},
         {"--size", "", true,
          [](ExportRequest& r, std::string_view v) { return parseSize(v, r.settings); }, "WxH",
          "drawing surface in pixels, each 0 to 16384 (793x669)"},

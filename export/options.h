@@ -20,6 +20,12 @@ struct ExportSettings {
     std::int32_t zoom = 0; // clicks of "Zoom in"; negative for "Zoom out"
     std::int32_t width = 793;
     std::int32_t height = 669;
+    // The zoom divisor itself, as the window holds it after any clicks;
+    // when given it takes the place of `zoom`.
+    std::optional<double> scale;
+    // Device pixels per pixel of the window: width and height are then
+    // device pixels, and the projection divides by scale / pixelRatio.
+    double pixelRatio = 1.0;
 };
 
 inline constexpr std::int32_t MaxSurfaceSide = 16384;

@@ -91,6 +91,9 @@ void writeSettings(JsonWriter& j, const Scene& scene) {
     j.member("scale", scene.scale);
     j.member("width", s.width);
     j.member("height", s.height);
+    if (s.pixelRatio != 1.0) {
+        j.member("pixelRatio", s.pixelRatio);
+    }
     j.endObject();
 }
 
@@ -196,12 +199,14 @@ std::string sceneToObj(const Scene& scene) {
     const ExportSettings& s = scene.settings;
     const KaleidoModel& m = scene.model;
     // The view settings do not shape the mesh but say where it came from.
-    std::string out = "# kaleidozyklus-export --count " + std::to_string(s.count) +
-                      " --elevation " + std::to_string(s.elevation) + " --edge " +
-                      std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
-                      std::to_string(s.zoom) + " --size " + std::to_string(s.width) + "x" +
-                      std::to_string(s.height) +
-                      " (tetrahedra built: " + std::to_string(scene.countUsed) + ")\n";
+    std::string out =
+        "# kaleidozyklus-export --count " + std::to_string(s.count) + " --elevation " +
+        std::to_string(s.elevation) + " --edge " + std::to_string(s.edge) + " --turn " +
+        std::to_string(s.turn) + " --zoom " + std::to_string(s.zoom) +
+        (s.scale ? " --scale " + shortestDouble(*s.scale) : std::string()) + " --size " +
+        std::to_string(s.width) + "x" + std::to_string(s.height) +
+        (s.pixelRatio != 1.0 ? " --pixel-ratio " + shortestDouble(s.pixelRatio) : std::string()) +
+        " (tetrahedra built: " + std::to_string(scene.countUsed) + ")\n";
     for (std::int32_t i = 0; i < m.VertexCount; ++i) {
         const TPoint3D& p = m.Vertices[i];
         out += "v " + shortestDouble(p.x) + " " + shortestDouble(p.y) + " " + shortestDouble(p.z) +

@@ -23,6 +23,10 @@ double zoomedOut(double scale) {
     return keepUsable(static_cast<double>(scale * ZoomFactor), scale);
 }
 
+double scaleAtPixelRatio(double scale, double pixelRatio) {
+    return scale / pixelRatio;
+}
+
 double scaleAfterClicks(std::int32_t clicks) {
     double scale = InitialScale;
     const bool in = clicks > 0;

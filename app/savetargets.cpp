@@ -1,0 +1,117 @@
+#include "savetargets.h"
+
+#include "turnexport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <array>
+#include <utility>
+
+namespace kaleido {
+namespace {
+
+constexpr std::int32_t DegreesPerTurn = 360;
+constexpr int MinNumberWidth = 3;
+
+struct PictureFilter {
+    const char* text;
+    OutputFormat format;
+    const char* extension;
+};
+
+const std::array<PictureFilter, 4> PictureFilters{{
+    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "PNG-Bild (*.png)"), OutputFormat::Png, "png"},
+    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "SVG-Grafik (*.svg)"), OutputFormat::Svg, "svg"},
+    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "JSON-Daten (*.json)"), OutputFormat::Json, "json"},
+    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "OBJ-Modell (*.obj)"), OutputFormat::Obj, "obj"},
+}};
+
+QString text(const char* source) {
+    return QCoreApplication::translate("kaleido::Tfkaleido", source);
+}
+
+QString startFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QDir::homePath() : pictures;
+}
+
+} // namespace
+
+PictureTarget pictureTarget(const QString& path, OutputFormat filterFormat) {
+    const std::optional<OutputFormat> byName = formatForPath(path.toStdString());
+    if (byName && *byName != OutputFormat::Gif) {
+        return {path, *byName};
+    }
+    for (const PictureFilter& filter : PictureFilters) {
+        if (filter.format == filterFormat) {
+            return {path + QLatin1Char('.') + QLatin1String(filter.extension), filterFormat};
+        }
+    }
+    return {path + QStringLiteral(".png"), OutputFormat::Png};
+}
+
+std::string numberedPattern(const QString& path, std::int32_t frames) {
+    const QFileInfo info(path);
+    QString base = info.suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0
+                       ? path.left(path.size() - info.suffix().size() - 1)
+                       : path;
+    base.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    const int width =
+        std::max(MinNumberWidth, static_cast<int>(QString::number(frames - 1).size()));
+    return (base + QStringLiteral("-%0") + QString::number(width) + QStringLiteral("d.png"))
+        .toStdString();
+}
+
+std::int32_t framesPerTurn(bool gif) {
+    return DegreesPerTurn / (gif ? DefaultGifStep : 1);
+}
+
+std::optional<PictureTarget> askForPicture(QWidget* parent) {
+    QStringList filters;
+    for (const PictureFilter& filter : PictureFilters) {
+        filters << text(filter.text);
+    }
+    QString chosenFilter = filters.front();
+    const QString path = QFileDialog::getSaveFileName(
+        parent, text("Bild speichern"), startFolder() + QStringLiteral("/kaleidozyklus.png"),
+        filters.join(QStringLiteral(";;")), &chosenFilter);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto index =
+        static_cast<std::size_t>(std::max(0, static_cast<int>(filters.indexOf(chosenFilter))));
+    return pictureTarget(path, PictureFilters[index].format);
+}
+
+std::optional<AnimationTarget> askForAnimation(QWidget* parent) {
+    const QString gifFilter = text("GIF-Animation (*.gif)");
+    const QString pngFilter = text("PNG-Bildfolge (*.png)");
+    QString chosenFilter = gifFilter;
+    QString path = QFileDialog::getSaveFileName(
+        parent, text("Animation speichern"), startFolder() + QStringLiteral("/kaleidozyklus.gif"),
+        gifFilter + QStringLiteral(";;") + pngFilter, &chosenFilter);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<OutputFormat> byName = formatForPath(path.toStdString());
+    const bool gif = byName ? *byName == OutputFormat::Gif : chosenFilter == gifFilter;
+    if (!byName || (*byName != OutputFormat::Gif && *byName != OutputFormat::Png)) {
+        path += gif ? QStringLiteral(".gif") : QStringLiteral(".png");
+    }
+    bool accepted = false;
+    const int frames =
+        QInputDialog::getInt(parent, text("Animation speichern"), text("Anzahl der Bilder:"),
+                             framesPerTurn(gif), 1, MaxFrames, 1, &accepted);
+    if (!accepted) {
+        return std::nullopt;
+    }
+    return AnimationTarget{path, gif, frames};
+}
+
+} // namespace kaleido
