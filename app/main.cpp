@@ -83,11 +83,6 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Every size of the window is in device pixels, whatever the screen's
-    // density: one logical pixel must be one device pixel.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
     QCoreApplication::setApplicationName(QStringLiteral("kaleidozyklus"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KALEIDO_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Kaleidozyklus"));

@@ -9,8 +9,9 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     setMinimumSize(0, 0);
 }
 
-void PaintBox::present(const QImage& picture) {
+void PaintBox::present(const QImage& picture, qreal devicePixelRatio) {
     m_picture = picture;
+    m_pictureRatio = devicePixelRatio;
     updateOpacity();
     if (m_inPaintEvent) {
         return;
@@ -28,9 +29,16 @@ void PaintBox::paintEvent(QPaintEvent*) {
         emit OnPaint();
         m_inPaintEvent = false;
     }
-    if (!m_picture.isNull()) {
-        QPainter painter(this);
+    if (m_picture.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    if (m_pictureRatio == 1.0) {
         painter.drawImage(0, 0, m_picture);
+    } else {
+        // Lands on the device pixels one to one: nothing is scaled or blurred.
+        const QSizeF logical = QSizeF(m_picture.size()) / m_pictureRatio;
+        painter.drawImage(QRectF(QPointF(0, 0), logical), m_picture, QRectF(m_picture.rect()));
     }
 }
 
@@ -40,7 +48,9 @@ void PaintBox::resizeEvent(QResizeEvent* event) {
 }
 
 void PaintBox::updateOpacity() {
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_picture.isNull() && m_picture.size() == size());
+    const QSizeF covered = QSizeF(m_picture.size()) / m_pictureRatio;
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 !m_picture.isNull() && covered.width() >= width() && covered.height() >= height());
 }
 
 } // namespace kaleido

@@ -14,7 +14,10 @@ public:
 
     // Takes a finished picture and puts it on the screen before returning.
     // Inside the paint event the picture is painted by that same event.
-    void present(const QImage& picture);
+    // `devicePixelRatio` is how many of the picture's pixels make one pixel
+    // of the surface: on a scaled screen the picture has the surface's size
+    // in device pixels and is copied onto them one to one.
+    void present(const QImage& picture, qreal devicePixelRatio = 1.0);
     const QImage& picture() const { return m_picture; }
 
 signals:
@@ -32,6 +35,7 @@ private:
     void updateOpacity();
 
     QImage m_picture;
+    qreal m_pictureRatio = 1.0;
     bool m_inPaintEvent = false;
     bool m_presenting = false;
 };

@@ -307,8 +307,13 @@ QSize Tfkaleido::surfaceDeviceSize() const {
     return QSize(qRound(Paintbox1->width() * ratio), qRound(Paintbox1->height() * ratio));
 }
 
+// On a scaled screen the picture is drawn at the surface's device pixels, so
+// its lines stay one device pixel wide, at the size it has at ratio 1.
 void Tfkaleido::Paintwmf(Frame& frame) {
-    const ViewSettings view{SpinEdit2->Value(), Scale, Paintbox1->width(), Paintbox1->height()};
+    const QSize device = surfaceDeviceSize();
+    const ViewSettings view{SpinEdit2->Value(),
+                            scaleAtPixelRatio(Scale, Paintbox1->devicePixelRatioF()),
+                            device.width(), device.height()};
     kaleido::Paintwmf(Model, view, frame);
 }
 
@@ -323,7 +328,7 @@ void Tfkaleido::Paintbox1Paint() {
             if (picture.isNull()) {
                 throw PlatformError(ResourcesExhaustedText);
             }
-            Paintbox1->present(picture);
+            Paintbox1->present(picture, Paintbox1->devicePixelRatioF());
         }
         emit redrawn();
     });
