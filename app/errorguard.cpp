@@ -7,17 +7,21 @@
 
 namespace kaleido {
 
+QString platformText(const char* text) {
+    return QCoreApplication::translate("kaleido::ErrorGuard", text);
+}
+
 QString errorMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const PlatformError& e) {
-        return QString::fromUtf8(e.what());
+        return platformText(e.what());
     } catch (const std::bad_alloc&) {
-        return QString::fromUtf8(ResourcesExhaustedText);
+        return platformText(ResourcesExhaustedText);
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QString::fromUtf8(ResourcesExhaustedText);
+        return platformText(ResourcesExhaustedText);
     }
 }
 

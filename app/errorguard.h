@@ -24,11 +24,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr const char* NoTimerText = "Nicht genügend Timer verfügbar";
-inline constexpr const char* ResourcesExhaustedText = "Systemressourcen erschöpft.";
+inline constexpr const char* NoTimerText =
+    QT_TRANSLATE_NOOP("kaleido::ErrorGuard", "Nicht genügend Timer verfügbar");
+inline constexpr const char* ResourcesExhaustedText =
+    QT_TRANSLATE_NOOP("kaleido::ErrorGuard", "Systemressourcen erschöpft.");
 
 // The text the box shows for an escaped exception.
 QString errorMessage(std::exception_ptr error);
+
+// One of the platform's texts above in the user's language.
+QString platformText(const char* text);
 
 class ErrorGuard {
 public:

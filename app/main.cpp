@@ -1,10 +1,12 @@
 #include "displaycheck.h"
 #include "kaleido_version.h"
+#include "translation.h"
 #include "ukaleido.h"
 #include "windowoptions.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +100,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication application(argc, argv);
+    kaleido::installTranslation(application, QLocale::system().uiLanguages());
     kaleido::Tfkaleido fkaleido;
     fkaleido.show();
     return QApplication::exec();

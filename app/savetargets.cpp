@@ -79,8 +79,9 @@ std::optional<PictureTarget> askForPicture(QWidget* parent) {
     }
     QString chosenFilter = filters.front();
     const QString path = QFileDialog::getSaveFileName(
-        parent, text("Bild speichern"), startFolder() + QStringLiteral("/kaleidozyklus.png"),
-        filters.join(QStringLiteral(";;")), &chosenFilter);
+        parent, text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Bild speichern")),
+        startFolder() + QStringLiteral("/kaleidozyklus.png"), filters.join(QStringLiteral(";;")),
+        &chosenFilter);
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -90,11 +91,14 @@ std::optional<PictureTarget> askForPicture(QWidget* parent) {
 }
 
 std::optional<AnimationTarget> askForAnimation(QWidget* parent) {
-    const QString gifFilter = text("GIF-Animation (*.gif)");
-    const QString pngFilter = text("PNG-Bildfolge (*.png)");
+    const QString gifFilter =
+        text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "GIF-Animation (*.gif)"));
+    const QString pngFilter =
+        text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "PNG-Bildfolge (*.png)"));
     QString chosenFilter = gifFilter;
     QString path = QFileDialog::getSaveFileName(
-        parent, text("Animation speichern"), startFolder() + QStringLiteral("/kaleidozyklus.gif"),
+        parent, text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation speichern")),
+        startFolder() + QStringLiteral("/kaleidozyklus.gif"),
         gifFilter + QStringLiteral(";;") + pngFilter, &chosenFilter);
     if (path.isEmpty()) {
         return std::nullopt;
@@ -105,9 +109,10 @@ std::optional<AnimationTarget> askForAnimation(QWidget* parent) {
         path += gif ? QStringLiteral(".gif") : QStringLiteral(".png");
     }
     bool accepted = false;
-    const int frames =
-        QInputDialog::getInt(parent, text("Animation speichern"), text("Anzahl der Bilder:"),
-                             framesPerTurn(gif), 1, MaxFrames, 1, &accepted);
+    const int frames = QInputDialog::getInt(
+        parent, text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation speichern")),
+        text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Anzahl der Bilder:")), framesPerTurn(gif), 1,
+        MaxFrames, 1, &accepted);
     if (!accepted) {
         return std::nullopt;
     }

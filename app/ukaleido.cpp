@@ -39,29 +39,29 @@ const QColor White{255, 255, 255};
 const QColor PanelGrey{240, 240, 240};
 const QColor Navy{0, 0, 128};
 
-const char* const WindowCaption = "Kaleidozyklus";
-const char* const AnimationOffCaption = "Animation";
-const char* const AnimationOnCaption = "Abbruch";
+const char* const WindowCaption = QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Kaleidozyklus");
+const char* const AnimationOffCaption = QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation");
+const char* const AnimationOnCaption = QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Abbruch");
 
 // Trailing blanks belong to the lines; line 11 is empty, line 18 one blank.
 const std::array<const char*, 18> ExplanationLines{
-    "Unter einem Kaleidozyklus ",
-    "versteht man einen Ring ",
-    "aus einer geraden Anzahl ",
-    "von Tetraedern.",
-    "Die Tetraeder sind an je ",
-    "zwei gegenüberliegenden ",
-    "Kanten verbunden. Diese ",
-    "Kanten sind windschief ",
-    "und verlaufen senkrecht ",
-    "zueinander.",
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Unter einem Kaleidozyklus "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "versteht man einen Ring "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "aus einer geraden Anzahl "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "von Tetraedern."),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Die Tetraeder sind an je "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "zwei gegenüberliegenden "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Kanten verbunden. Diese "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Kanten sind windschief "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "und verlaufen senkrecht "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "zueinander."),
     "",
-    "Das Besondere ist, dass ",
-    "man diesen Ring ohne ",
-    "Ende in sich drehen kann ",
-    "und dass sich dabei jede ",
-    "Pyramide von allen Seiten ",
-    "zeigt. ",
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Das Besondere ist, dass "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "man diesen Ring ohne "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Ende in sich drehen kann "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "und dass sich dabei jede "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Pyramide von allen Seiten "),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "zeigt. "),
     " ",
 };
 
@@ -89,22 +89,24 @@ struct SettingsControl {
 };
 
 // The settings column, top to bottom.
+// clang-format off
 const std::array<SettingsControl, 14> SettingsControls{{
-    {&Tfkaleido::Label5, "Label5", {16, 16, 88, 14}, "Einstellungen", {}, NoTabStop, true},
-    {&Tfkaleido::Label2, "Label2", {16, 40, 87, 14}, "Tetraederzahl", {}, NoTabStop},
+    {&Tfkaleido::Label5, "Label5", {16, 16, 88, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Einstellungen"), {}, NoTabStop, true},
+    {&Tfkaleido::Label2, "Label2", {16, 40, 87, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Tetraederzahl"), {}, NoTabStop},
     {&Tfkaleido::SpinEdit1, "SpinEdit1", {136, 34, 54, 23}, nullptr, {6, 20, 2, 12}, 4},
-    {&Tfkaleido::Label3, "Label3", {16, 64, 107, 14}, "Höhenwinkel in °", {}, NoTabStop},
+    {&Tfkaleido::Label3, "Label3", {16, 64, 107, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Höhenwinkel in °"), {}, NoTabStop},
     {&Tfkaleido::SpinEdit2, "SpinEdit2", {136, 60, 54, 23}, nullptr, {0, 90, 1, 60}, 5},
-    {&Tfkaleido::Label1, "Label1", {16, 88, 80, 14}, "Kantenlänge", {}, NoTabStop},
+    {&Tfkaleido::Label1, "Label1", {16, 88, 80, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Kantenlänge"), {}, NoTabStop},
     {&Tfkaleido::SpinEdit3, "SpinEdit3", {136, 86, 54, 23}, nullptr, {50, 200, 1, 120}, 6},
-    {&Tfkaleido::Button1, "Button1", {24, 120, 75, 25}, "Zoom in", {}, 2},
-    {&Tfkaleido::Button3, "Button3", {104, 120, 75, 25}, "Zoom out", {}, 8},
-    {&Tfkaleido::Label4, "Label4", {16, 168, 96, 14}, "Drehwinkel in °", {}, NoTabStop},
+    {&Tfkaleido::Button1, "Button1", {24, 120, 75, 25}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Zoom in"), {}, 2},
+    {&Tfkaleido::Button3, "Button3", {104, 120, 75, 25}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Zoom out"), {}, 8},
+    {&Tfkaleido::Label4, "Label4", {16, 168, 96, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Drehwinkel in °"), {}, NoTabStop},
     {&Tfkaleido::SpinEdit4, "SpinEdit4", {136, 162, 54, 23}, nullptr, {0, 360, 1, 0}, 7},
-    {&Tfkaleido::Checkbox1, "Checkbox1", {16, 192, 145, 17}, "rückwärts drehen", {}, 0},
-    {&Tfkaleido::Button2, "Button2", {40, 224, 121, 25}, "Animation", {}, 3},
+    {&Tfkaleido::Checkbox1, "Checkbox1", {16, 192, 145, 17}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "rückwärts drehen"), {}, 0},
+    {&Tfkaleido::Button2, "Button2", {40, 224, 121, 25}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation"), {}, 3},
     {&Tfkaleido::Memo1, "Memo1", {8, 264, 177, 265}, nullptr, {}, 1},
 }};
+// clang-format on
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -129,8 +131,14 @@ void fill(QWidget* parent, QWidget* child, int stretch = 0) {
     layout->addWidget(child, stretch);
 }
 
+// The window's texts in the user's language; German when there is no
+// translation.
+QString windowText(const char* source) {
+    return Tfkaleido::tr(source);
+}
+
 void configure(QLabel* label, const SettingsControl& row) {
-    label->setText(QString::fromUtf8(row.text));
+    label->setText(windowText(row.text));
     label->move(row.geometry.topLeft());
     if (row.heading) {
         QFont font = label->font();
@@ -150,14 +158,14 @@ void configure(SpinEdit* edit, const SettingsControl& row) {
 
 void configure(QPushButton* button, const SettingsControl& row) {
     button->setGeometry(row.geometry);
-    button->setText(QString::fromUtf8(row.text));
+    button->setText(windowText(row.text));
     button->setAutoDefault(false);
     button->setDefault(false);
 }
 
 void configure(QCheckBox* box, const SettingsControl& row) {
     box->setGeometry(row.geometry);
-    box->setText(QString::fromUtf8(row.text));
+    box->setText(windowText(row.text));
 }
 
 void configure(QPlainTextEdit* memo, const SettingsControl& row) {
@@ -171,7 +179,7 @@ void configure(QPlainTextEdit* memo, const SettingsControl& row) {
     memo->setTabChangesFocus(true);
     QStringList lines;
     for (const char* line : ExplanationLines) {
-        lines << QString::fromUtf8(line);
+        lines << windowText(line);
     }
     memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
@@ -188,7 +196,7 @@ FramePainter pooledPainter() {
 Tfkaleido::Tfkaleido(FramePainter painter, QWidget* parent)
     : QWidget(parent), m_painter(painter ? std::move(painter) : pooledPainter()) {
     setObjectName(QStringLiteral("fkaleido"));
-    setWindowTitle(QString::fromUtf8(WindowCaption));
+    setWindowTitle(windowText(WindowCaption));
     setWindowIcon(QIcon(QStringLiteral(":/kaleidozyklus/kaleidozyklus.png")));
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(FontPixelHeight);
@@ -363,7 +371,7 @@ void Tfkaleido::D29C() {
         // A timer the system refused leaves the animation off, so the next
         // click tries again instead of silently switching nothing off.
         const bool running = Timer1->isActive();
-        Button2->setText(QString::fromUtf8(running ? AnimationOnCaption : AnimationOffCaption));
+        Button2->setText(windowText(running ? AnimationOnCaption : AnimationOffCaption));
         if (!wasRunning && !running) {
             throw PlatformError(NoTimerText);
         }

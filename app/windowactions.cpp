@@ -32,15 +32,15 @@ struct Command {
 QList<Command> commands() {
     return {
         {&Tfkaleido::SaveImageAction,
-         QT_TR_NOOP("Bild speichern …"),
+         QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Bild speichern …"),
          {QKeySequence(Qt::CTRL | Qt::Key_S)},
          &Tfkaleido::saveImage},
         {&Tfkaleido::CopyImageAction,
-         QT_TR_NOOP("Bild kopieren"),
+         QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Bild kopieren"),
          {QKeySequence(Qt::CTRL | Qt::Key_C)},
          &Tfkaleido::copyImage},
         {&Tfkaleido::SaveAnimationAction,
-         QT_TR_NOOP("Animation speichern …"),
+         QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation speichern …"),
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
          &Tfkaleido::saveAnimation},
         {nullptr,

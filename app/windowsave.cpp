@@ -68,7 +68,7 @@ void Tfkaleido::savePicture(const PictureTarget& target) {
     const QByteArray bytes = encodeScene(target.format, *scene);
     const QString failed = tr("Das Bild konnte nicht gespeichert werden.");
     if (bytes.isEmpty()) {
-        showSaveFailure(failed, QString::fromUtf8(ResourcesExhaustedText));
+        showSaveFailure(failed, platformText(ResourcesExhaustedText));
         return;
     }
     const std::string path = target.path.toStdString();

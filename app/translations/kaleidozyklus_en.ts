@@ -1,0 +1,190 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>kaleido::ErrorGuard</name>
+    <message>
+        <source>Nicht genügend Timer verfügbar</source>
+        <translation>Not enough timers available</translation>
+    </message>
+    <message>
+        <source>Systemressourcen erschöpft.</source>
+        <translation>System resources exhausted.</translation>
+    </message>
+</context>
+<context>
+    <name>kaleido::Tfkaleido</name>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>JSON-Daten (*.json)</source>
+        <translation>JSON data (*.json)</translation>
+    </message>
+    <message>
+        <source>OBJ-Modell (*.obj)</source>
+        <translation>OBJ model (*.obj)</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>GIF-Animation (*.gif)</source>
+        <translation>GIF animation (*.gif)</translation>
+    </message>
+    <message>
+        <source>PNG-Bildfolge (*.png)</source>
+        <translation>PNG sequence (*.png)</translation>
+    </message>
+    <message>
+        <source>Animation speichern</source>
+        <translation>Save animation</translation>
+    </message>
+    <message>
+        <source>Anzahl der Bilder:</source>
+        <translation>Number of pictures:</translation>
+    </message>
+    <message>
+        <source>Animation wird gespeichert …</source>
+        <translation>Saving the animation …</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kaleidozyklus</source>
+        <translation>Kaleidozyklus</translation>
+    </message>
+    <message>
+        <source>Animation</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Unter einem Kaleidozyklus </source>
+        <translation>A kaleidocycle is a ring </translation>
+    </message>
+    <message>
+        <source>versteht man einen Ring </source>
+        <translation>made of an even </translation>
+    </message>
+    <message>
+        <source>aus einer geraden Anzahl </source>
+        <translation>number of tetrahedra </translation>
+    </message>
+    <message>
+        <source>von Tetraedern.</source>
+        <translation>(triangular pyramids).</translation>
+    </message>
+    <message>
+        <source>Die Tetraeder sind an je </source>
+        <translation>The tetrahedra are joined </translation>
+    </message>
+    <message>
+        <source>zwei gegenüberliegenden </source>
+        <translation>at two opposite edges </translation>
+    </message>
+    <message>
+        <source>Kanten verbunden. Diese </source>
+        <translation>each. These edges are </translation>
+    </message>
+    <message>
+        <source>Kanten sind windschief </source>
+        <translation>skew and run at right </translation>
+    </message>
+    <message>
+        <source>und verlaufen senkrecht </source>
+        <translation>angles to one </translation>
+    </message>
+    <message>
+        <source>zueinander.</source>
+        <translation>another.</translation>
+    </message>
+    <message>
+        <source>Das Besondere ist, dass </source>
+        <translation>What is special is that </translation>
+    </message>
+    <message>
+        <source>man diesen Ring ohne </source>
+        <translation>this ring can be turned </translation>
+    </message>
+    <message>
+        <source>Ende in sich drehen kann </source>
+        <translation>through itself without </translation>
+    </message>
+    <message>
+        <source>und dass sich dabei jede </source>
+        <translation>end, and that every </translation>
+    </message>
+    <message>
+        <source>Pyramide von allen Seiten </source>
+        <translation>pyramid shows all its </translation>
+    </message>
+    <message>
+        <source>zeigt. </source>
+        <translation>sides in turn. </translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Tetraederzahl</source>
+        <translation>Tetrahedra</translation>
+    </message>
+    <message>
+        <source>Höhenwinkel in °</source>
+        <translation>Elevation in °</translation>
+    </message>
+    <message>
+        <source>Kantenlänge</source>
+        <translation>Edge length</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Drehwinkel in °</source>
+        <translation>Turn angle in °</translation>
+    </message>
+    <message>
+        <source>rückwärts drehen</source>
+        <translation>turn backwards</translation>
+    </message>
+    <message>
+        <source>Bild speichern …</source>
+        <translation>Save picture …</translation>
+    </message>
+    <message>
+        <source>Bild kopieren</source>
+        <translation>Copy picture</translation>
+    </message>
+    <message>
+        <source>Animation speichern …</source>
+        <translation>Save animation …</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gespeichert werden.</source>
+        <translation>The picture could not be saved.</translation>
+    </message>
+    <message>
+        <source>Die Animation konnte nicht gespeichert werden.</source>
+        <translation>The animation could not be saved.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,161 @@
+// The window's language: German by default, English when the user prefers
+// English to German, and every English text fits the place of its German one.
+#include "errorguard.h"
+#include "translation.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTranslator>
+
+#include <iostream>
+
+namespace kaleido {
+namespace {
+
+void removeTranslations() {
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        delete t; // uninstalls itself
+    }
+}
+
+TEST(LanguageTest, EnglishOnlyWhenTheUserPutsItBeforeGerman) {
+    const struct {
+        QStringList languages;
+        bool english;
+    } cases[] = {
+        {{"en-US", "de-DE"}, true},
+        {{"en"}, true},
+        {{"fr-FR", "en-GB", "de"}, true},
+        {{"de-DE", "en-US"}, false},
+        {{"de-AT"}, false},
+        {{"fr-FR", "it-IT"}, false},
+        {{"C"}, false},
+        {{}, false},
+        {{"fr", "de-CH", "en"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.languages.join(QLatin1Char(',')).toStdString());
+        EXPECT_EQ(prefersEnglish(c.languages), c.english);
+    }
+}
+
+TEST(LanguageTest, InstallingSaysWhetherTheWindowSpeaksEnglish) {
+    EXPECT_TRUE(installTranslation(*QCoreApplication::instance(), {"en-GB"}));
+    EXPECT_EQ(platformText(NoTimerText), QStringLiteral("Not enough timers available"));
+    removeTranslations();
+    EXPECT_FALSE(installTranslation(*QCoreApplication::instance(), {"fr-FR"}));
+    removeTranslations();
+    EXPECT_EQ(platformText(NoTimerText), QStringLiteral("Nicht genügend Timer verfügbar"));
+}
+
+// Installed before the window is made, removed after it is gone.
+struct EnglishTexts {
+    EnglishTexts() { installTranslation(*QCoreApplication::instance(), {"en-US", "de-DE"}); }
+    ~EnglishTexts() { removeTranslations(); }
+};
+
+class EnglishWindowTest : private EnglishTexts, public WindowTest {};
+
+const QStringList EnglishLines{
+    "A kaleidocycle is a ring ",
+    "made of an even ",
+    "number of tetrahedra ",
+    "(triangular pyramids).",
+    "The tetrahedra are joined ",
+    "at two opposite edges ",
+    "each. These edges are ",
+    "skew and run at right ",
+    "angles to one ",
+    "another.",
+    "",
+    "What is special is that ",
+    "this ring can be turned ",
+    "through itself without ",
+    "end, and that every ",
+    "pyramid shows all its ",
+    "sides in turn. ",
+    " ",
+};
+
+TEST_F(EnglishWindowTest, ShowsEveryTextInEnglish) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kaleidozyklus"));
+    const std::pair<QWidget*, const char*> texts[] = {
+        {window->Label5, "Settings"},        {window->Label2, "Tetrahedra"},
+        {window->Label3, "Elevation in °"},  {window->Label1, "Edge length"},
+        {window->Label4, "Turn angle in °"}, {window->Checkbox1, "turn backwards"},
+        {window->Button1, "Zoom in"},        {window->Button3, "Zoom out"},
+        {window->Button2, "Animation"},
+    };
+    for (const auto& [widget, text] : texts) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        const QString shown = qobject_cast<QLabel*>(widget)
+                                  ? qobject_cast<QLabel*>(widget)->text()
+                                  : qobject_cast<QAbstractButton*>(widget)->text();
+        EXPECT_EQ(shown, QString::fromUtf8(text));
+    }
+    window->D29C();
+    EXPECT_EQ(window->Button2->text(), QStringLiteral("Stop"));
+    window->D29C();
+    EXPECT_EQ(window->Button2->text(), QStringLiteral("Animation"));
+
+    QStringList menu;
+    for (const QAction* action : window->SurfaceMenu->actions()) {
+        menu << action->text();
+    }
+    EXPECT_EQ(menu, (QStringList{"Save picture …", "Copy picture", "Save animation …"}));
+    EXPECT_EQ(window->Memo1->toPlainText(), EnglishLines.join(QLatin1Char('\n')));
+}
+
+// How wide the texts of the settings column are, against their places.
+void expectTextsFit(Tfkaleido& window, const char* language) {
+    SCOPED_TRACE(language);
+    constexpr int SpinEditLeft = 136;
+    constexpr int Gap = 4;
+    for (QLabel* label : {window.Label2, window.Label3, window.Label1, window.Label4}) {
+        SCOPED_TRACE(label->text().toStdString());
+        std::cout << language << " " << label->objectName().toStdString() << " '"
+                  << label->text().toStdString() << "': " << label->width() << " px\n";
+        EXPECT_LE(label->x() + label->width() + Gap, SpinEditLeft);
+    }
+    EXPECT_LE(window.Label5->x() + window.Label5->width(), window.Panel2->width());
+    for (QPushButton* button : {window.Button1, window.Button3, window.Button2}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const int text = button->fontMetrics().horizontalAdvance(button->text());
+        std::cout << language << " " << button->objectName().toStdString() << " '"
+                  << button->text().toStdString() << "': " << text << " of " << button->width()
+                  << " px\n";
+        EXPECT_LE(text + 2 * Gap, button->width());
+    }
+    std::cout << language << " Checkbox1: " << window.Checkbox1->sizeHint().width() << " of "
+              << window.Checkbox1->width() << " px\n";
+    EXPECT_LE(window.Checkbox1->sizeHint().width(), window.Checkbox1->width());
+    // Every line of the explanation stays one line: the structure is the text's.
+    QTextDocument* document = window.Memo1->document();
+    ASSERT_EQ(document->blockCount(), 18);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        SCOPED_TRACE(block.text().toStdString());
+        ASSERT_NE(block.layout(), nullptr);
+        EXPECT_EQ(block.layout()->lineCount(), 1);
+    }
+}
+
+TEST_F(EnglishWindowTest, EveryEnglishTextFitsItsPlace) {
+    expectTextsFit(*window, "English");
+    window->D29C(); // "Stop"
+    expectTextsFit(*window, "English, running");
+    window->D29C();
+}
+
+TEST_F(WindowTest, EveryGermanTextFitsItsPlace) {
+    expectTextsFit(*window, "German");
+}
+
+} // namespace
+} // namespace kaleido
