@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program on a virtual screen: it shows the window with the start
-# picture, redraws on a click on "Zoom in" and exits with 0 when its window
-# is closed. The pictures are compared with the exporter's, pixel for pixel.
+# picture, redraws on a click on "Zoom in", on a wheel notch and a drag on the
+# surface, opens the surface's menu on a right click and exits with 0 when its
+# window is closed; then once more at a scale factor of 1.25. The pictures are compared with the exporter's, pixel for pixel.
 #
 # Usage: window_e2e.sh <kaleidozyklus> <kaleidozyklus-export> <closewindow>
 # Run under xvfb-run; needs xdotool and ImageMagick.
@@ -24,12 +25,14 @@ fail() {
 window=$(xdotool search --sync --onlyvisible --name '^Kaleidozyklus$' | head -n 1)
 [ -n "$window" ] || fail "no window titled Kaleidozyklus"
 
+surface=793x669
+
 # Waits until the drawing surface shows exactly the expected picture.
 expect_picture() {
     expected=$1
     tries=0
     while :; do
-        import -window "$window" -crop 793x669+0+0 +repage "$work/shown.png"
+        import -window "$window" -crop "$surface+0+0" +repage "$work/shown.png"
         differing=$(compare -metric AE "$work/shown.png" "$expected" null: 2>&1 || true)
         [ "$differing" = "0" ] && return 0
         tries=$((tries + 1))
@@ -47,8 +50,47 @@ expect_picture "$work/start.png" "start picture"
 xdotool mousemove --window "$window" 850 132 click 1
 expect_picture "$work/zoomed.png" "after Zoom in"
 
+# One wheel notch up on the surface is one more "Zoom in".
+"$exporter" --zoom 2 -o "$work/wheel.png"
+xdotool mousemove --window "$window" 400 300 click 4
+expect_picture "$work/wheel.png" "after a wheel notch"
+
+# A drag of 30 pixels to the right turns the ring by 10 degrees.
+"$exporter" --zoom 2 --turn 10 -o "$work/dragged.png"
+xdotool mousemove --window "$window" 400 300 mousedown 1
+for x in 410 420 430; do
+    xdotool mousemove --window "$window" "$x" 300
+done
+xdotool mouseup 1
+expect_picture "$work/dragged.png" "after a drag"
+
+# A right click opens the surface's menu, a window of its own; Esc closes it.
+windows_before=$(xdotool search --onlyvisible --pid "$pid" | wc -l)
+xdotool mousemove --window "$window" 300 300 click 3
+tries=0
+while [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -le "$windows_before" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 50 ] || fail "a right click opened no menu"
+    sleep 0.1
+done
+xdotool key Escape
+
 "$closer" "$window"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
+
+# At a scale factor of 1.25 the surface shows the exporter's picture at its
+# device pixels, and Ctrl+Q ends the program.
+QT_SCALE_FACTOR=1.25 "$program" &
+pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Kaleidozyklus$' | head -n 1)
+[ -n "$window" ] || fail "no scaled window"
+"$exporter" --size 991x836 --pixel-ratio 1.25 -o "$work/scaled.png"
+surface=991x836
+expect_picture "$work/scaled.png" "at scale factor 1.25"
+xdotool windowfocus --sync "$window" key ctrl+q
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after Ctrl+Q"
 echo "window end-to-end test passed"
