@@ -1,24 +1,19 @@
 #include "turnsave.h"
 
+#include "filewriter.h"
 #include "turnsequence.h"
 
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
-#include <system_error>
 
 namespace kaleido {
 namespace {
 
 constexpr std::string_view ProgramName = "kaleidozyklus-export";
-
-std::filesystem::path toPath(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 } // namespace
 
@@ -51,17 +46,24 @@ int exportTurnWhole(const ExportRequest& request, std::ostream& err,
     if (const int status = exportTurn(staged, err, control); status != ExitOk) {
         return status; // the staging folder goes with everything in it
     }
+    // Each file is whole and on the disk already; moving it is one rename.
+    const FileSteps& steps = systemFileSteps();
     const std::string stagingFolder = staging.path().toStdString();
+    std::string lastMoved;
     for (std::int32_t k = 0; k < request.frames; ++k) {
         const std::string name = pattern->nameFor(k);
-        std::error_code failure;
-        std::filesystem::rename(toPath(stagingFolder + "/" + name), toPath(folder + "/" + name),
-                                failure);
-        if (failure) {
-            err << ProgramName << ": cannot write " << quoteArgument(folder + "/" + name) << ": "
-                << failure.message() << '\n';
+        lastMoved = folder + "/" + name;
+        if (const int failure = steps.replace(stagingFolder + "/" + name, lastMoved);
+            failure != 0) {
+            err << ProgramName << ": cannot write " << quoteArgument(lastMoved) << ": "
+                << systemErrorText(failure) << '\n';
             return ExitWriteFailed;
         }
+    }
+    if (const int failure = steps.syncDirectory(lastMoved); failure != 0) {
+        err << ProgramName << ": cannot write " << quoteArgument(lastMoved) << ": "
+            << systemErrorText(failure) << '\n';
+        return ExitWriteFailed;
     }
     return ExitOk;
 }
