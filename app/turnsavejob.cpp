@@ -16,11 +16,19 @@ namespace {
 
 constexpr int PollIntervalMs = 50;
 
-// The exporter's message without its program name and line end.
+// The exporter's message without its program name, its line end and, where
+// it names a file it could not write, that preamble: the box says in German
+// what failed and adds the system's reason.
 QString reasonOf(std::string message) {
-    constexpr std::string_view Prefix = "kaleidozyklus-export: ";
-    if (message.starts_with(Prefix)) {
-        message.erase(0, Prefix.size());
+    constexpr std::string_view Program = "kaleidozyklus-export: ";
+    constexpr std::string_view CannotWrite = "cannot write '";
+    if (message.starts_with(Program)) {
+        message.erase(0, Program.size());
+    }
+    if (message.starts_with(CannotWrite)) {
+        if (const auto end = message.find("': "); end != std::string::npos) {
+            message.erase(0, end + 3);
+        }
     }
     while (!message.empty() && message.back() == '\n') {
         message.pop_back();

@@ -34,7 +34,7 @@ int exportTurnWhole(const ExportRequest& request, std::ostream& err,
     }
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.kaleidozyklus-XXXXXX"));
     if (!staging.isValid()) {
-        err << ProgramName << ": cannot write into " << quoteArgument(folder) << ": "
+        err << ProgramName << ": cannot write " << quoteArgument(folder + "/") << ": "
             << staging.errorString().toStdString() << '\n';
         return ExitWriteFailed;
     }

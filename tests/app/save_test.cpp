@@ -94,7 +94,10 @@ protected:
         window->SaveAnimationAction->trigger();
         ASSERT_NE(window->animationSave(), nullptr);
         if (cancel) {
-            window->animationSave()->progressDialog()->cancel();
+            // Once some pictures are written, so that there is something to take back.
+            QProgressDialog* progress = window->animationSave()->progressDialog();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() >= 3; }, 60000));
+            progress->cancel();
         }
         ASSERT_TRUE(finished.wait(60000));
     }
@@ -190,6 +193,7 @@ TEST_F(SaveTest, AFailedSaveShowsOneBoxAndReplacesNothing) {
         EXPECT_TRUE(boxes.front()->text().startsWith(
             QStringLiteral("Das Bild konnte nicht gespeichert werden.\n\n")));
         EXPECT_GT(boxes.front()->text().size(), 45); // and the system's reason
+        EXPECT_FALSE(boxes.front()->text().contains(QStringLiteral("cannot write")));
         delete boxes.front();
     }
     EXPECT_TRUE(QFileInfo(occupied).isDir());
@@ -311,7 +315,14 @@ TEST_F(SaveTest, AnAnimationEqualsTheExportersRunInEitherDirection) {
         QDir(folder.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
 }
 
-TEST_F(SaveTest, ACancelledAnimationLeavesNoFile) {
+TEST_F(SaveTest, ACancelledAnimationLeavesNoFileAndReplacesNothing) {
+    // Files of the names the run would write, from an earlier save.
+    const QStringList earlier{file("long.gif"), file("long-00000.png")};
+    for (const QString& name : earlier) {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
     for (const bool gif : {true, false}) {
         SCOPED_TRACE(gif ? "GIF" : "PNG sequence");
         saveAnimation({file(gif ? "long.gif" : "long.png"), gif, MaxFrames}, true);
@@ -320,7 +331,10 @@ TEST_F(SaveTest, ACancelledAnimationLeavesNoFile) {
         EXPECT_EQ(QDir(folder.path())
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                       .size(),
-                  0);
+                  2);
+        for (const QString& name : earlier) {
+            EXPECT_EQ(contentsOf(name), QByteArray("earlier"));
+        }
     }
 }
 
@@ -332,6 +346,8 @@ TEST_F(SaveTest, AFailedAnimationShowsOneBox) {
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->text().startsWith(
             QStringLiteral("Die Animation konnte nicht gespeichert werden.\n\n")));
+        EXPECT_FALSE(box->text().contains(QStringLiteral("cannot write"))); // the reason only
+        EXPECT_FALSE(box->text().endsWith(QStringLiteral("\n\n")));
         delete box;
     }
 }
