@@ -1,8 +1,9 @@
 #!/bin/sh
 # The real program on a virtual screen: it shows the window with the start
 # picture, redraws on a click on "Zoom in", on a wheel notch and a drag on the
-# surface, opens the surface's menu on a right click and exits with 0 when its
-# window is closed; then once more at a scale factor of 1.25. The pictures are compared with the exporter's, pixel for pixel.
+# surface, saves with Ctrl+S what the exporter writes, opens the surface's menu
+# on a right click and exits with 0 when its window is closed; then once more
+# at a scale factor of 1.25. The pictures are compared with the exporter's, pixel for pixel.
 #
 # Usage: window_e2e.sh <kaleidozyklus> <kaleidozyklus-export> <closewindow>
 # Run under xvfb-run; needs xdotool and ImageMagick.
@@ -63,6 +64,20 @@ for x in 410 420 430; do
 done
 xdotool mouseup 1
 expect_picture "$work/dragged.png" "after a drag"
+
+# Ctrl+S saves the picture shown: the same bytes as the exporter's.
+xdotool windowfocus --sync "$window" key ctrl+s
+dialog=$(xdotool search --sync --onlyvisible --name '^Bild speichern$' | head -n 1)
+[ -n "$dialog" ] || fail "Ctrl+S opened no dialog"
+xdotool windowfocus --sync "$dialog" key ctrl+a type "$work/saved.png"
+xdotool key Return
+tries=0
+until [ -s "$work/saved.png" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 50 ] || fail "Ctrl+S saved nothing"
+    sleep 0.1
+done
+cmp -s "$work/saved.png" "$work/dragged.png" || fail "the saved picture is not the exporter's"
 
 # A right click opens the surface's menu, a window of its own; Esc closes it.
 windows_before=$(xdotool search --onlyvisible --pid "$pid" | wc -l)

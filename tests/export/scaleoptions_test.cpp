@@ -1,5 +1,6 @@
 // --scale and --pixel-ratio: the window's exact zoom divisor and the density
 // of its screen, so that every picture it saves can be made again here.
+#include "exporter.h"
 #include "exportrun.h"
 #include "options.h"
 #include "scene.h"
@@ -102,6 +103,21 @@ TEST(ScaleOptionsTest, ARatioDrawsTheSamePictureOnMorePixels) {
             EXPECT_NEAR(b->frame.faces[i].corners[k].x, 2 * a->frame.faces[i].corners[k].x, 2);
             EXPECT_NEAR(b->frame.faces[i].corners[k].y, 2 * a->frame.faces[i].corners[k].y, 2);
         }
+    }
+}
+
+TEST(ScaleOptionsTest, APngRecordsNoDensityOfTheScreenItWasMadeOn) {
+    // The window and the exporter run on different screens, or none; their
+    // files must still be the same bytes, so nothing of the screen goes in.
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        auto scene = std::make_unique<Scene>();
+        ExportSettings s;
+        s.pixelRatio = ratio;
+        composeScene(s, *scene);
+        const QByteArray png = encodeScene(OutputFormat::Png, *scene);
+        ASSERT_FALSE(png.isEmpty());
+        EXPECT_FALSE(png.contains("pHYs"));
     }
 }
 
