@@ -379,9 +379,8 @@ void Tfkaleido::D29C() {
 }
 
 void Tfkaleido::Timer1Timer() {
-    Guard.run([this] {
-        SpinEdit4->setValue(nextTurnAngle(SpinEdit4->Value(), Checkbox1->isChecked()));
-    });
+    Guard.run(
+        [this] { SpinEdit4->setValue(nextTurnAngle(SpinEdit4->Value(), Checkbox1->isChecked())); });
 }
 
 } // namespace kaleido
