@@ -1,7 +1,5 @@
 #include "framepainter.h"
 
-#include "outlinerasteriser.h"
-
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
@@ -15,63 +13,18 @@ QColor toQColor(std::uint32_t colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-namespace {
-
-QPen outlinePen() {
-    return QPen(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-}
-
-} // namespace
-
-void paintFacesWithQPainter(const Frame& frame, QImage& image) {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(outlinePen());
-    std::array<QPoint, MaxFaceCorners> corners;
-    for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
-        const DrawnFace& face = frame.faces[i];
-        for (std::int32_t k = 0; k < face.cornerCount; ++k) {
-            corners[k] = QPoint(face.corners[k].x, face.corners[k].y);
-        }
-        painter.setBrush(toQColor(fillColour(face.shade)));
-        painter.drawPolygon(corners.data(), face.cornerCount);
-    }
-}
-
-// Qt fills every face; the outlines it would draw pixel by pixel, at a high
-// cost per pixel, come from our own rasteriser wherever that is proven to
-// give the same pixels. Both write into the image at once, so face after
-// face covers the ones before exactly as with QPainter alone.
 void paintFaces(const Frame& frame, QImage& image) {
-    if (image.format() != QImage::Format_RGB32 || image.width() != frame.width ||
-        image.height() != frame.height) {
-        paintFacesWithQPainter(frame, image);
-        return;
-    }
-    const PixelBuffer target{reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
-                             image.height(), image.bytesPerLine() / 4};
-    const std::uint32_t navy = toQColor(OutlineColour).rgb();
-    const QPen pen = outlinePen();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    bool penOn = true;
-    painter.setPen(pen);
+    painter.setPen(QPen(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     std::array<QPoint, MaxFaceCorners> corners;
     for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
         const DrawnFace& face = frame.faces[i];
-        const bool ours = outlineIsInProvenDomain(face, frame.width, frame.height);
-        if (ours == penOn) {
-            penOn = !ours;
-            painter.setPen(penOn ? pen : QPen(Qt::NoPen));
-        }
         for (std::int32_t k = 0; k < face.cornerCount; ++k) {
             corners[k] = QPoint(face.corners[k].x, face.corners[k].y);
         }
         painter.setBrush(toQColor(fillColour(face.shade)));
         painter.drawPolygon(corners.data(), face.cornerCount);
-        if (ours) {
-            drawClosedOutline(target, face.corners.data(), face.cornerCount, navy);
-        }
     }
 }
 

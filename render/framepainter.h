@@ -18,10 +18,6 @@ QImage paintFrame(const Frame& frame);
 // Paints the faces onto `image`, which the caller has cleared.
 void paintFaces(const Frame& frame, QImage& image);
 
-// The same with QPainter for every outline: what paintFaces is proven
-// against, and what it falls back to.
-void paintFacesWithQPainter(const Frame& frame, QImage& image);
-
 QColor toQColor(std::uint32_t colour);
 
 // Paints frames like paintFrame, but into images it keeps, so that a run of
