@@ -75,6 +75,11 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
     const auto stoppedStatus = [&stopper] {
         return ExitSignalBase + (stopper.signalNumber() != 0 ? stopper.signalNumber() : SIGINT);
     };
+    const auto reportStopped = [&] {
+        err << ProgramName << ": stopped; " << quoteArgument(request.output)
+            << " was not written\n";
+        return stoppedStatus();
+    };
     const bool numberedSingle = request.framesGiven && request.output != "-" &&
                                 NamePattern::holdsFrameNumber(request.output);
     if (request.format == OutputFormat::Gif || request.frames > 1 || numberedSingle) {
@@ -90,9 +95,7 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
     composeScene(request.settings, *scene);
     const QByteArray bytes = encodeScene(request.format, *scene, &stopper.flag());
     if (stopper.flag().load()) {
-        err << ProgramName << ": stopped; " << quoteArgument(request.output)
-            << " was not written\n";
-        return stoppedStatus();
+        return reportStopped();
     }
     if (bytes.isEmpty()) {
         throw std::bad_alloc(); // only a picture without memory comes out empty
@@ -107,9 +110,7 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
     }
     // The last moment a stop can still keep the old file.
     if (stopper.flag().load()) {
-        err << ProgramName << ": stopped; " << quoteArgument(request.output)
-            << " was not written\n";
-        return stoppedStatus();
+        return reportStopped();
     }
     if (!file.commit()) {
         err << ProgramName << ": " << file.error() << '\n';

@@ -25,11 +25,11 @@ constexpr int FramesPerThread = 2;
 constexpr std::int64_t DefaultStackBytes = std::int64_t{8} << 20;
 constexpr std::int64_t ArenaBytes = std::int64_t{64} << 20;
 
-// A "Vm...:" figure of /proc/self/status in bytes, or -1.
-std::int64_t ownMemoryBytes(std::string_view key) {
-    std::ifstream status("/proc/self/status");
+// A "Key:   1234 kB" figure of a /proc file, in bytes; -1 when missing.
+std::int64_t procFigureBytes(const char* file, std::string_view key) {
+    std::ifstream lines(file);
     std::string line;
-    while (std::getline(status, line)) {
+    while (std::getline(lines, line)) {
         if (line.starts_with(key)) {
             std::istringstream fields(line.substr(key.size()));
             std::int64_t kibibytes = 0;
@@ -41,28 +41,30 @@ std::int64_t ownMemoryBytes(std::string_view key) {
     return -1;
 }
 
-// What a resource limit leaves of it beyond what the process uses already.
-std::int64_t limitLeft(int resource, std::string_view usedKey) {
+// The soft limit of a resource, or -1 when there is none.
+std::int64_t softLimit(int resource) {
     rlimit limit{};
     if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(
+        std::min<rlim_t>(limit.rlim_cur, std::numeric_limits<std::int64_t>::max()));
+}
+
+// What a resource limit leaves of it beyond what the process uses already.
+std::int64_t limitLeft(int resource, std::string_view usedKey) {
+    const std::int64_t cap = softLimit(resource);
+    if (cap < 0) {
         return std::numeric_limits<std::int64_t>::max();
     }
-    const auto cap = static_cast<std::int64_t>(
-        std::min<rlim_t>(limit.rlim_cur, std::numeric_limits<std::int64_t>::max()));
-    return std::max<std::int64_t>(0, cap - std::max<std::int64_t>(0, ownMemoryBytes(usedKey)));
+    const std::int64_t used = procFigureBytes("/proc/self/status", usedKey);
+    return std::max<std::int64_t>(0, cap - std::max<std::int64_t>(0, used));
 }
 
 std::int64_t systemAvailableBytes() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string line;
-    while (std::getline(meminfo, line)) {
-        if (line.starts_with("MemAvailable:")) {
-            std::istringstream fields(line.substr(13));
-            std::int64_t kibibytes = 0;
-            if (fields >> kibibytes) {
-                return kibibytes * 1024;
-            }
-        }
+    if (const std::int64_t available = procFigureBytes("/proc/meminfo", "MemAvailable:");
+        available >= 0) {
+        return available;
     }
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
@@ -95,16 +97,10 @@ std::int64_t availableMemoryBytes() {
                      limitLeft(RLIMIT_DATA, "VmData:")});
 }
 
-std::int64_t threadStackBytes() {
-    rlimit stack{};
-    const std::int64_t stackBytes =
-        getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY
-            ? DefaultStackBytes
-            : static_cast<std::int64_t>(
-                  std::min<rlim_t>(stack.rlim_cur, std::numeric_limits<std::int64_t>::max()));
-    rlimit space{};
-    const bool spaceLimited = getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY;
-    return stackBytes + (spaceLimited ? ArenaBytes : 0);
+std::int64_t threadReservationBytes() {
+    const std::int64_t stack = softLimit(RLIMIT_STACK);
+    const bool spaceLimited = softLimit(RLIMIT_AS) >= 0;
+    return (stack >= 0 ? stack : DefaultStackBytes) + (spaceLimited ? ArenaBytes : 0);
 }
 
 int threadsWithin(std::int64_t perFrame, std::int64_t available, std::int64_t stack, int wanted) {

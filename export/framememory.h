@@ -17,7 +17,7 @@ std::int64_t availableMemoryBytes();
 
 // What one more thread takes: its stack and, where the address space is
 // limited, the malloc arena the C library reserves for it.
-std::int64_t threadStackBytes();
+std::int64_t threadReservationBytes();
 
 // How many of `wanted` threads fit into half of `available`, each with its
 // stack and its frames in flight; at least one.

@@ -266,7 +266,7 @@ int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunCon
         bytesPerFrame(request.format, request.settings.width, request.settings.height);
     const std::int64_t available =
         control.memoryAvailable > 0 ? control.memoryAvailable : availableMemoryBytes();
-    plan.threads = threadsWithin(perFrame, available, threadStackBytes(), plan.threads);
+    plan.threads = threadsWithin(perFrame, available, threadReservationBytes(), plan.threads);
     plan.window = framesInFlight(perFrame, available, plan.threads);
     if (plan.window == 0) {
         constexpr std::int64_t MiB = std::int64_t{1} << 20;
