@@ -1,6 +1,7 @@
 #include "exportrun.h"
 #include "framepainter.h"
 #include "scene.h"
+#include "svgcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <map>
@@ -58,7 +58,7 @@ TEST_F(Exporter, SvgHasOnePolygonPerDrawnFaceInDrawingOrder) {
     QFile file(QString::fromStdString(path("a.svg")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::string svg = file.readAll().toStdString();
-    EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(svg)).isValid());
+    EXPECT_TRUE(test::isRenderableSvg(QByteArray::fromStdString(svg)));
     EXPECT_NE(svg.find("width=\"793\" height=\"669\""), std::string::npos);
     std::size_t polygons = 0;
     for (auto at = svg.find("<polygon"); at != std::string::npos;

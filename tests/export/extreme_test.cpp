@@ -5,6 +5,7 @@
 #include "exportrun.h"
 #include "framepainter.h"
 #include "scene.h"
+#include "svgcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -87,8 +87,7 @@ TEST(ExportExtremes, SurfacesFromNothingToTheLargestSide) {
         if (path.endsWith(QLatin1String(".png"))) {
             EXPECT_EQ(QImage(path).size(), QSize(width, height));
         } else if (path.endsWith(QLatin1String(".svg"))) {
-            QSvgRenderer svg(path);
-            EXPECT_TRUE(svg.isValid());
+            EXPECT_TRUE(test::isRenderableSvgFile(path));
         } else {
             EXPECT_GT(QFileInfo(path).size(), 0);
         }

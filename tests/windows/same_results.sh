@@ -1,0 +1,65 @@
+#!/bin/sh
+# The Windows exporter against the Linux one: for every count from 0 to 22,
+# each with its own elevation, edge, zoom and size, and 24 turning angles a
+# run, both write PNG, SVG, JSON and OBJ files and a GIF, and every file must
+# be the same bytes.
+#
+# Usage: same_results.sh <linux kaleidozyklus-export> <windows launcher...>
+# where the launcher words followed by an argument list run the Windows
+# exporter (for example: wine-run.sh ... kaleidozyklus-export.exe).
+set -eu
+linux=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+pick() { # pick INDEX WORDS...: the word at INDEX modulo the number of words
+    i=$1
+    shift
+    eval "echo \${$((i % $# + 1))}"
+}
+
+compared=0
+failed=0
+for count in $(seq 0 22); do
+    elevation=$(pick "$count" 60 -90 0 1 89 90 -45 135 30 -1 359)
+    edge=$(pick "$count" 120 1 60 255 7 1000 33)
+    zoom=$(pick "$count" 0 1 -3 5 -1 8 2 -6)
+    size=$(pick "$count" 793x669 200x160 1x1 1280x720 333x777 64x4096 0x0)
+    settings="--count $count --elevation $elevation --edge $edge --zoom $zoom --size $size"
+    for format in png svg json obj; do
+        mkdir -p "$work/linux" "$work/windows"
+        rm -f "$work"/linux/* "$work"/windows/*
+        # 24 angles, 15 degrees apart, in one run of each program.
+        # shellcheck disable=SC2086
+        "$linux" -q $settings --frames 24 --step 15 -o "$work/linux/f-%02d.$format"
+        # The Windows program writes into the same folder through Wine's Z:
+        # drive, so both see the same names.
+        # shellcheck disable=SC2086
+        "$@" -q $settings --frames 24 --step 15 -o "Z:$work/windows/f-%02d.$format"
+        for file in "$work"/linux/*; do
+            compared=$((compared + 1))
+            name=$(basename "$file")
+            if ! cmp -s "$file" "$work/windows/$name"; then
+                failed=$((failed + 1))
+                echo "DIFFERENT: $name of $settings" >&2
+                [ -f "$work/windows/$name" ] || echo "  (the Windows exporter wrote none)" >&2
+                if [ "$format" = json ] && [ -f "$work/windows/$name" ]; then
+                    diff "$file" "$work/windows/$name" | head -6 >&2 || true
+                fi
+            fi
+        done
+        [ "$(ls "$work/windows" | wc -l)" -eq 24 ] ||
+            { echo "FAIL: the Windows exporter wrote $(ls "$work/windows" | wc -l) files of 24" >&2; exit 1; }
+    done
+done
+
+# A turning GIF, every frame through the palette and the compressor.
+"$linux" -q --count 9 --size 300x240 --frames 90 -o "$work/linux/turn.gif"
+"$@" -q --count 9 --size 300x240 --frames 90 -o "Z:$work/windows/turn.gif"
+compared=$((compared + 1))
+cmp -s "$work/linux/turn.gif" "$work/windows/turn.gif" ||
+    { failed=$((failed + 1)); echo "DIFFERENT: turn.gif" >&2; }
+
+echo "$compared files compared, $failed different"
+[ "$failed" -eq 0 ]

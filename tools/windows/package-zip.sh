@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# package-zip.sh BUILD QT OUT: the release archive
+# kaleidozyklus-<version>-windows-x86_64.zip in OUT, made from the Windows
+# build in BUILD and the cross-built Qt in QT: both programs, the Qt DLLs and
+# plugins they load, the MinGW runtime and the German texts of Qt's dialogs.
+# It needs nothing installed on the Windows machine. Prints the archive.
+set -euo pipefail
+build=$1 qt=$2 out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+define() { sed -n "s/^#define $1 \"\\(.*\\)\"\$/\\1/p" "$build/generated/kaleido_version.h"; }
+version=$(define KALEIDO_VERSION)
+released=$(date -u -d "$(define KALEIDO_RELEASE_DATE) 00:00" +%s)
+name=kaleidozyklus-$version-windows-x86_64
+triple=x86_64-w64-mingw32
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+root=$stage/$name
+mkdir -p "$root/platforms" "$root/styles" "$root/translations" "$root/licenses" "$out"
+
+install -m 0644 "$build/app/kaleidozyklus.exe" "$build/export/kaleidozyklus-export.exe" "$root/"
+for dll in Qt6Core Qt6Gui Qt6Widgets; do
+    install -m 0644 "$qt/bin/$dll.dll" "$root/"
+done
+install -m 0644 "$qt/plugins/platforms/qwindows.dll" "$root/platforms/"
+install -m 0644 "$qt/plugins/styles/qwindowsvistastyle.dll" "$root/styles/"
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
+    install -m 0644 "$("$triple-g++-posix" -print-file-name="$dll")" "$root/"
+done
+install -m 0644 "/usr/$triple/lib/libwinpthread-1.dll" "$root/"
+install -m 0644 /usr/share/qt6/translations/qtbase_de.qm "$root/translations/"
+"$triple-strip" --strip-unneeded "$root"/*.exe "$root"/*.dll "$root"/*/*.dll
+
+# Qt looks for its plugins and translations beside the programs.
+printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$root/qt.conf"
+sed 's/$/\r/' "$here/LIESMICH.txt" >"$root/LIESMICH.txt"
+sed 's/$/\r/' "$here/../../LICENSE" >"$root/LICENSE.txt"
+for licence in LGPL-3 GPL-3; do
+    sed 's/$/\r/' "/usr/share/common-licenses/$licence" >"$root/licenses/$licence.txt"
+done
+
+# The same bytes for the same build: the release date as every time, sorted names, no extra
+# file attributes.
+find "$root" -exec touch -h -d "@${SOURCE_DATE_EPOCH:-$released}" {} +
+archive=$(cd "$out" && pwd)/$name.zip
+rm -f "$archive"
+(cd "$stage" && find "$name" -type f | LC_ALL=C sort | zip -q -X -9 "$archive" -@)
+echo "$archive"
