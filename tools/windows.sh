@@ -41,19 +41,31 @@ KALEIDO_WINDOWS_LIBS=$(cached gif-5.2.1-png-1.6.39-gtest-1.12.1 tools/windows/bu
 export KALEIDO_WINDOWS_QT KALEIDO_WINDOWS_LIBS
 [ "$step" = deps ] && exit 0
 
-cmake --preset windows
+# The Linux exporter, to compare the Windows programs' files and pictures
+# with (already there after tools/test.sh).
+linux_exporter=$PWD/build/dev/export/kaleidozyklus-export
+if [ "$step" != build ]; then
+    [ -d build/dev ] || cmake --preset dev >/dev/null
+    cmake --build --preset dev --target kaleidozyklus-export >/dev/null
+fi
+cmake --preset windows -DKALEIDO_LINUX_EXPORTER="$linux_exporter"
 cmake --build --preset windows
 [ "$step" = build ] && exit 0
 
 if [ "$step" = all ] || [ "$step" = test ]; then
     export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
     chmod 0700 "$XDG_RUNTIME_DIR"
-    # Wine makes its prefix at the first start; once, before tests run side
-    # by side.
-    tools/windows/wine-run.sh "$(command -v wine64 || echo /usr/lib/wine/wine64)" \
-        build/windows/wine -- wineboot --init
-    ctest --preset windows
+    # Wine makes its prefix at the first start: once, before tests run side
+    # by side. One Wine server for the whole run saves seconds a test.
+    prefix=$PWD/build/windows/wine
+    tools/windows/wine-run.sh /usr/lib/wine/wine64 "$prefix" -- wineboot --init
+    WINEPREFIX=$prefix wineserver -p
+    trap 'WINEPREFIX=$prefix wineserver -k || true' EXIT
+    ctest --preset windows --parallel 3
 fi
 [ "$step" = test ] && exit 0
 
-tools/windows/package-zip.sh build/windows "$KALEIDO_WINDOWS_QT" build/windows/dist
+archive=$(tools/windows/package-zip.sh build/windows "$KALEIDO_WINDOWS_QT" build/windows/dist)
+echo "archive: $archive ($(du -k "$archive" | cut -f1) KiB)"
+unzip -l "$archive"
+tools/windows/check-zip.sh "$archive" "$linux_exporter"

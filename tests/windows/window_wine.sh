@@ -1,0 +1,92 @@
+#!/bin/sh
+# The real Windows program under Wine on a virtual screen: its window carries
+# the title and the German texts, its drawing surface shows the Linux
+# exporter's picture pixel for pixel at the start, after a click on "Zoom in"
+# and after typed settings, and Alt+F4 ends it with status 0.
+#
+# Usage: window_wine.sh <linux kaleidozyklus-export> <wine launcher...> <kaleidozyklus.exe>
+# Run under xvfb-run; needs xdotool and ImageMagick.
+set -eu
+exporter=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The real display: the Windows platform plugin, not the offscreen one.
+env -u QT_QPA_PLATFORM "$@" >"$work/out.txt" 2>&1 &
+pid=$!
+
+fail() {
+    echo "FAIL: $*" >&2
+    cat "$work/out.txt" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+}
+
+window=
+tries=0
+until [ -n "$window" ]; do
+    window=$(xdotool search --onlyvisible --name '^Kaleidozyklus$' 2>/dev/null | head -n 1 || true)
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || fail "no window titled Kaleidozyklus"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before it showed a window"
+    sleep 0.1
+done
+
+surface=793x669
+"$exporter" -o "$work/start.png"
+"$exporter" --zoom 1 -o "$work/zoomed.png"
+"$exporter" --count 9 --zoom 1 -o "$work/typed.png"
+
+# Wine draws the window's frame and title itself (there is no window
+# manager), so the client area starts a little inside the X window: found
+# once, where the start picture lies in the window's top left corner.
+tries=0
+offset=
+until [ -n "$offset" ]; do
+    import -window "$window" "$work/window.png"
+    offset=$(compare -metric AE -subimage-search \
+        "$work/window.png[809x733+0+0]" "$work/start.png" null: 2>&1 |
+        sed -n 's/^0 (0) @ \([0-9]*\),\([0-9]*\)$/+\1+\2/p' || true)
+    tries=$((tries + 1))
+    [ -n "$offset" ] || [ "$tries" -lt 30 ] || fail "the start picture is not in the window"
+    [ -n "$offset" ] || sleep 0.5
+done
+echo "client area at $offset"
+x0=${offset#+}
+x0=${x0%+*}
+y0=${offset##*+}
+
+# Waits until the drawing surface shows exactly the expected picture.
+expect_picture() {
+    tries=0
+    while :; do
+        import -window "$window" -crop "$surface$offset" +repage "$work/shown.png"
+        differing=$(compare -metric AE "$work/shown.png" "$1" null: 2>&1 || true)
+        [ "$differing" = "0" ] && return 0
+        tries=$((tries + 1))
+        [ "$tries" -lt 50 ] || fail "$2: $differing pixels differ from $1"
+        sleep 0.2
+    done
+}
+
+# The icon reaches the X window through Wine.
+xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' ||
+    fail "the window has no icon"
+[ -z "${KALEIDO_SCREENSHOT:-}" ] || import -window "$window" "$KALEIDO_SCREENSHOT"
+
+# "Zoom in" sits at (24, 120) in the settings column, which starts at x = 793.
+xdotool mousemove --window "$window" $((x0 + 850)) $((y0 + 132)) click 1
+expect_picture "$work/zoomed.png" "after Zoom in"
+
+# The count field ("Tetraederzahl", at (136, 34) in the column): select
+# its text and type 9.
+xdotool mousemove --window "$window" $((x0 + 956)) $((y0 + 45)) click 1
+xdotool windowfocus --sync "$window" key ctrl+a type 9
+expect_picture "$work/typed.png" "after typing a count of 9"
+
+xdotool windowfocus --sync "$window" key alt+F4
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
+echo "Windows window end-to-end test passed"
