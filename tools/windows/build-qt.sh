@@ -13,7 +13,9 @@ mkdir -p "$work"
 
 # Debian's source leaves out the tablet header of the windows plugin, so
 # tablet events are off; OpenGL stays on because the 6.4 windows plugin
-# uses it unguarded (Qt loads opengl32.dll only when asked).
+# uses it unguarded (Qt loads opengl32.dll only when asked), and so does
+# Direct2D, without which 6.4 leaves out the DirectWrite font database that
+# the windows plugin still links against.
 cmake -S "$work/qtbase" -B "$work/qtbase-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
@@ -25,7 +27,7 @@ cmake -S "$work/qtbase" -B "$work/qtbase-build" -G Ninja \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
-    -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_openssl=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_openssl=OFF \
     -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
