@@ -186,32 +186,23 @@ int widePath(const std::string& path, std::wstring& wide) {
     return 0;
 }
 
-// CON, NUL, COM1 and their kin name a device in every folder and with any
-// extension ("nul.png" too); \\.\ names a device or a pipe.
-bool namesDevice(std::wstring_view path) {
-    if (path.size() >= 4 && isSeparator(path[0]) && isSeparator(path[1]) && path[2] == L'.' &&
-        isSeparator(path[3])) {
+bool startsWithDevicePrefix(std::wstring_view path) {
+    return path.size() >= 4 && isSeparator(path[0]) && isSeparator(path[1]) && path[2] == L'.' &&
+           isSeparator(path[3]);
+}
+
+// \\.\ names a device or a pipe; NUL, CON, COM1 and their kin name a device
+// in any folder and, on most versions, with any extension ("nul.png"). The
+// system's own reading of the name says which.
+bool namesDevice(const std::wstring& path) {
+    if (startsWithDevicePrefix(path)) {
         return true;
     }
-    const auto separator = std::find_if(path.rbegin(), path.rend(),
-                                        [](wchar_t c) { return isSeparator(c) || c == L':'; });
-    std::wstring_view name = path.substr(static_cast<std::size_t>(path.rend() - separator));
-    name = name.substr(0, name.find(L'.'));
-    while (!name.empty() && name.back() == L' ') {
-        name.remove_suffix(1);
-    }
-    std::wstring upper(name);
-    for (wchar_t& c : upper) {
-        c = static_cast<wchar_t>(std::towupper(c));
-    }
-    static constexpr std::array<std::wstring_view, 6> Plain{L"CON", L"PRN",    L"AUX",
-                                                            L"NUL", L"CONIN$", L"CONOUT$"};
-    if (std::find(Plain.begin(), Plain.end(), upper) != Plain.end()) {
-        return true;
-    }
-    const bool numbered =
-        upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT"));
-    return numbered && upper[3] >= L'1' && upper[3] <= L'9';
+    std::array<wchar_t, MAX_PATH> full{};
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    return length > 0 && length < full.size() &&
+           startsWithDevicePrefix(std::wstring_view(full.data(), length));
 }
 
 // Where a link (a symbolic link or a junction on the way) finally leads.

@@ -177,14 +177,19 @@ TEST_F(WindowsFileWriter, RefusesADirectoryAndAMissingFolder) {
 
 TEST_F(WindowsFileWriter, DevicesAreWrittenIntoNeverReplaced) {
     const std::string inFolder = utf8(folder / "nul.png");
-    for (const std::string& device :
-         {std::string("NUL"), std::string("nul"), std::string(R"(\\.\NUL)"), inFolder}) {
+    for (const std::string& device : {std::string("NUL"), std::string("nul"), std::string("NUL:"),
+                                      std::string(R"(\\.\NUL)"), inFolder}) {
         SCOPED_TRACE(device);
         EXPECT_TRUE(isStreamTarget(device));
         EXPECT_EQ(writeWholeFile(device, "into the void"), "");
     }
-    EXPECT_FALSE(isStreamTarget(utf8(folder / "null.png")));
-    EXPECT_FALSE(isStreamTarget(utf8(folder / "console.png")));
+    // Devices too, but nothing to write into here.
+    for (const char* device : {"CON", "com1.txt", R"(\\.\pipe\kaleido)"}) {
+        EXPECT_TRUE(isStreamTarget(device)) << device;
+    }
+    for (const char* name : {"null.png", "console.png", "com10.png"}) {
+        EXPECT_FALSE(isStreamTarget(utf8(folder / name))) << name;
+    }
     EXPECT_TRUE(entries().empty());
 }
 
