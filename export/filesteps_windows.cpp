@@ -267,7 +267,9 @@ int inspect(const std::string& path, TargetKind& kind, std::string& resolved) {
         // Replace the file the link leads to, and keep the link.
         std::wstring final;
         if (const int e = finalPath(wide, final); e != 0) {
-            return e;
+            // A link that leads nowhere is replaced, as a missing file would be.
+            kind = TargetKind::Missing;
+            return e == ENOENT ? 0 : e;
         }
         resolved = narrow(final);
     }
