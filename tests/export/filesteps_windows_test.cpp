@@ -156,6 +156,18 @@ TEST_F(WindowsFileWriter, AReadOnlyTargetIsRefusedAndKept) {
     EXPECT_EQ(entries(), std::vector<std::string>{"fixed.png"});
 }
 
+// Windows' nearest thing to the permissions the other systems keep.
+TEST_F(WindowsFileWriter, AHiddenTargetStaysHidden) {
+    const fs::path target = folder / "hidden.png";
+    putFile(target, "old");
+    ASSERT_NE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
+    EXPECT_EQ(writeWholeFile(utf8(target), "new"), "");
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(writeWholeFile(utf8(folder / "plain.png"), "new"), "");
+    EXPECT_EQ(GetFileAttributesW((folder / "plain.png").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
 TEST_F(WindowsFileWriter, AFailedWriteLeavesNoTemporaryAndSaysWhy) {
     const fs::path target = folder / "ring.png";
     putFile(target, "old");
