@@ -100,18 +100,27 @@ std::vector<std::string> commandLineArguments() {
     return args;
 }
 
+namespace {
+
+// A stream on a console goes to it as UTF-16 from now on.
+void writeToConsole(std::ostream& stream, DWORD standardHandle) {
+    const HANDLE handle = GetStdHandle(standardHandle);
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode) != 0) {
+        stream.flush();
+        // Never destroyed: the streams are flushed once more after every
+        // destructor has run.
+        stream.rdbuf(new ConsoleBuffer(handle));
+    }
+}
+
+} // namespace
+
 void prepareStandardStreams() {
     std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);
-    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (GetConsoleMode(error, &mode) != 0) {
-        // Never destroyed: the streams are flushed once more after every
-        // destructor has run.
-        static auto* const console = new ConsoleBuffer(error);
-        std::cerr.flush();
-        std::cerr.rdbuf(console);
-    }
+    writeToConsole(std::cout, STD_OUTPUT_HANDLE);
+    writeToConsole(std::cerr, STD_ERROR_HANDLE);
 }
 
 } // namespace kaleido
