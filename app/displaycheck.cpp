@@ -2,9 +2,11 @@
 
 #include "windowoptions.h"
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +15,15 @@
 #include <vector>
 
 namespace kaleido {
+
+#ifdef _WIN32
+
+std::optional<std::string> missingDisplay(std::span<const std::string>, const Environment&) {
+    return std::nullopt;
+}
+
+#else
+
 namespace {
 
 std::string variable(const Environment& environment, const char* name) {
@@ -132,5 +143,7 @@ std::optional<std::string> missingDisplay(std::span<const std::string> args,
     }
     return firstReason;
 }
+
+#endif
 
 } // namespace kaleido

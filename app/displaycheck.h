@@ -3,7 +3,8 @@
 // toolkit that finds none aborts the process. Follows the toolkit's choice
 // of platform: -platform NAME, else QT_QPA_PLATFORM, else X11 and, in a
 // Wayland session, Wayland. Platforms without a display server (offscreen,
-// minimal, ...) always pass. Plain C++ and POSIX.
+// minimal, ...) always pass. Plain C++ and POSIX; on Windows the desktop
+// is always there and the check always passes.
 
 #include <functional>
 #include <optional>

@@ -5,13 +5,12 @@
 #include "kaleido_version.h"
 #include "options.h"
 #include "pngencoder.h"
+#include "progress.h"
 #include "scene.h"
 #include "stopsignal.h"
 #include "textformats.h"
 #include "turnexport.h"
 #include "turnsequence.h"
-
-#include <unistd.h>
 
 #include <QImage>
 #include <cerrno>
@@ -84,10 +83,10 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
                                 NamePattern::holdsFrameNumber(request.output);
     if (request.format == OutputFormat::Gif || request.frames > 1 || numberedSingle) {
         TurnRunControl control(stopper.flag());
+        const bool onTerminal = &err == &std::cerr && standardErrorIsTerminal();
         control.progress = request.quiet ? ProgressStyle::Silent
-                           : &err == &std::cerr && isatty(STDERR_FILENO) != 0
-                               ? ProgressStyle::Bar
-                               : ProgressStyle::Lines;
+                           : onTerminal  ? ProgressStyle::Bar
+                                         : ProgressStyle::Lines;
         control.stoppedStatus = stoppedStatus;
         return exportTurn(request, err, control);
     }

@@ -1,7 +1,17 @@
 #include "framememory.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -24,6 +34,42 @@ constexpr int FramesPerThread = 2;
 // space a thread's own malloc arena reserves at once (64-bit glibc).
 constexpr std::int64_t DefaultStackBytes = std::int64_t{8} << 20;
 constexpr std::int64_t ArenaBytes = std::int64_t{64} << 20;
+
+#ifdef _WIN32
+
+// The stack reserve the MinGW linker writes into a program by default.
+constexpr std::int64_t DefaultWindowsStackBytes = std::int64_t{2} << 20;
+
+// What the system can give without swapping, and what the process may still
+// commit (the page file included), whichever is less.
+std::int64_t windowsAvailableBytes() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (GlobalMemoryStatusEx(&status) == 0) {
+        return std::numeric_limits<std::int64_t>::max(); // do not refuse on a guess
+    }
+    const DWORDLONG available =
+        std::min({status.ullAvailPhys, status.ullAvailPageFile, status.ullAvailVirtual});
+    return static_cast<std::int64_t>(
+        std::min<DWORDLONG>(available, std::numeric_limits<std::int64_t>::max()));
+}
+
+// The stack a new thread reserves: the program's own figure, set when it
+// was linked (2 MiB unless told otherwise). Windows has no malloc arenas.
+std::int64_t windowsStackBytes() {
+    const auto* image = reinterpret_cast<const unsigned char*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+    if (image == nullptr || dos->e_magic != IMAGE_DOS_SIGNATURE) {
+        return DefaultWindowsStackBytes;
+    }
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+    if (nt->Signature != IMAGE_NT_SIGNATURE || nt->OptionalHeader.SizeOfStackReserve == 0) {
+        return DefaultWindowsStackBytes;
+    }
+    return static_cast<std::int64_t>(nt->OptionalHeader.SizeOfStackReserve);
+}
+
+#else
 
 // A "Key:   1234 kB" figure of a /proc file, in bytes; -1 when missing.
 std::int64_t procFigureBytes(const char* file, std::string_view key) {
@@ -75,6 +121,8 @@ std::int64_t systemAvailableBytes() {
     return std::numeric_limits<std::int64_t>::max();
 }
 
+#endif
+
 } // namespace
 
 std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t height) {
@@ -92,6 +140,18 @@ std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t
     return TextFrameBytes;
 }
 
+#ifdef _WIN32
+
+std::int64_t availableMemoryBytes() {
+    return windowsAvailableBytes();
+}
+
+std::int64_t threadReservationBytes() {
+    return windowsStackBytes();
+}
+
+#else
+
 std::int64_t availableMemoryBytes() {
     return std::min({systemAvailableBytes(), limitLeft(RLIMIT_AS, "VmSize:"),
                      limitLeft(RLIMIT_DATA, "VmData:")});
@@ -102,6 +162,8 @@ std::int64_t threadReservationBytes() {
     const bool spaceLimited = softLimit(RLIMIT_AS) >= 0;
     return (stack >= 0 ? stack : DefaultStackBytes) + (spaceLimited ? ArenaBytes : 0);
 }
+
+#endif
 
 int threadsWithin(std::int64_t perFrame, std::int64_t available, std::int64_t stack, int wanted) {
     const std::int64_t perThread = stack + perFrame * FramesPerThread;

@@ -1,7 +1,17 @@
 #include "progress.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -84,6 +94,33 @@ std::string fittedProgressText(std::int32_t done, std::int32_t total, double ela
     return std::string(percentText).substr(0, static_cast<std::size_t>(room));
 }
 
+#ifdef _WIN32
+
+std::optional<int> standardErrorColumns() {
+    const HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleMode(console, &mode) == 0 || GetConsoleScreenBufferInfo(console, &info) == 0) {
+        return std::nullopt;
+    }
+    // The fitted bar ends with an escape sequence, which a console only
+    // follows when told to; one that cannot gets the bar of fixed width.
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 &&
+        SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+        return std::nullopt;
+    }
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    return columns > 0 ? std::optional<int>(columns) : std::nullopt;
+}
+
+// A console, not merely a character device: NUL is one of those too.
+bool standardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+#else
+
 std::optional<int> standardErrorColumns() {
     winsize size{};
     if (isatty(STDERR_FILENO) == 0 || ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 ||
@@ -92,6 +129,12 @@ std::optional<int> standardErrorColumns() {
     }
     return static_cast<int>(size.ws_col);
 }
+
+bool standardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) != 0;
+}
+
+#endif
 
 std::string progressText(std::int32_t done, std::int32_t total, double elapsedSeconds,
                          int barWidth) {

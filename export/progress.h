@@ -31,6 +31,10 @@ std::string fittedProgressText(std::int32_t done, std::int32_t total, double ela
 // the bar follows a resize; empty when it is not a terminal.
 std::optional<int> standardErrorColumns();
 
+// Whether standard error is a terminal (on Windows: a console), where a bar
+// redrawn in place makes sense.
+bool standardErrorIsTerminal();
+
 class ProgressReport {
 public:
     using Clock = std::chrono::steady_clock;

@@ -2,7 +2,8 @@
 // Ctrl+C, SIGTERM and SIGHUP during a run: while a StopOnSignal lives, each
 // only raises a flag, which the run checks between frames and inside the
 // encoding of one, so that it can throw away its unfinished file instead of
-// leaving half of one.
+// leaving half of one. On Windows the console's Ctrl+C, Ctrl+Break and
+// closing are the stop requests, told as SIGINT, SIGBREAK and SIGTERM.
 
 #include <atomic>
 

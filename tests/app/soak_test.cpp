@@ -16,7 +16,16 @@
 #include <QPushButton>
 #include <QTimer>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdlib>
@@ -38,6 +47,17 @@ std::int64_t fromEnvironment(const char* name, std::int64_t fallback) {
     return text && *text ? std::strtoll(text, nullptr, 10) : fallback;
 }
 
+#ifdef _WIN32
+// The working set, Windows' resident set size.
+std::int64_t residentBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) == 0) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(counters.WorkingSetSize);
+}
+#else
 // Resident set size from /proc/self/statm (its second field, in pages).
 std::int64_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -46,6 +66,7 @@ std::int64_t residentBytes() {
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE);
 }
+#endif
 
 // ASan's quarantine holds freed memory back on purpose, so resident size says
 // nothing there; LeakSanitizer checks that build instead.

@@ -3,9 +3,11 @@
 #include "displaycheck.h"
 #include "windowoptions.h"
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,17 @@ TEST(WindowCommandLine, LeavesTheToolkitsOptionsToTheToolkit) {
     EXPECT_EQ(toolkitOptionValue(Args{"k", "-style", "-platform"}, "platform"), "");
 }
 
+#ifdef _WIN32
+// No display server to look for: whatever the environment of another
+// system says, the window starts.
+TEST(DisplayCheck, AlwaysPassesOnWindows) {
+    for (const Args& args :
+         {Args{"k"}, Args{"k", "-platform", "xcb"}, Args{"k", "-display", ":9"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_FALSE(missingDisplay(args, [](const char*) -> const char* { return nullptr; }));
+    }
+}
+#else
 // A listening socket in a folder of its own, as a compositor would make.
 class ListeningSocket {
 public:
@@ -116,6 +129,8 @@ TEST(DisplayCheck, FollowsThePlatformTheToolkitWouldPick) {
         }
     }
 }
+
+#endif
 
 } // namespace
 } // namespace kaleido

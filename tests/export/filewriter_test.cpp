@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +168,9 @@ TEST_F(FileWriter, TheLongestLegalNameCanBeWrittenAgainAndAgain) {
     EXPECT_EQ(entries().size(), 1);
 }
 
+// Permissions, links and FIFOs as a POSIX system has them; Windows has its
+// own cases beside the Windows file steps.
+#ifndef _WIN32
 TEST_F(FileWriter, KeepsPermissionsAndSymbolicLinks) {
     putFile(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
@@ -205,6 +210,7 @@ TEST_F(FileWriter, WritesStraightIntoAFifoAndLeavesItThere) {
     EXPECT_TRUE(S_ISFIFO(fifoStat.st_mode));
     EXPECT_EQ(entries(), QStringList{"pipe"});
 }
+#endif
 
 TEST_F(FileWriter, RefusesADirectoryAndAMissingFolder) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.png"));

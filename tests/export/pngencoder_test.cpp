@@ -113,7 +113,12 @@ std::optional<DecodedPng> decodeWithLibpng(const QByteArray& bytes) {
 
 // ImageMagick's reading of the file as raw RGB, or nullopt without `convert`.
 std::optional<QImage> decodeWithImageMagick(const QByteArray& bytes, int width, int height) {
+#ifdef _WIN32
+    // Windows' own convert.exe converts file systems; ImageMagick is magick there.
+    const QString convert = QStandardPaths::findExecutable("magick");
+#else
     const QString convert = QStandardPaths::findExecutable("convert");
+#endif
     if (convert.isEmpty()) {
         return std::nullopt;
     }

@@ -180,6 +180,14 @@ TEST(StopOnSignal, TurnsBothSignalsIntoTheFlagAndRestoresTheHandlers) {
     }
 }
 
+#ifdef _WIN32
+TEST(StopOnSignal, CtrlBreakStopsTheRunAsItsOwnSignal) {
+    const StopOnSignal stopper;
+    std::raise(SIGBREAK);
+    EXPECT_TRUE(stopper.flag().load());
+    EXPECT_EQ(stopper.signalNumber(), SIGBREAK);
+}
+#else
 TEST(StopOnSignal, AClosedTerminalStopsTheRunUnlessStartedWithNohup) {
     const auto before = std::signal(SIGHUP, SIG_DFL);
     {
@@ -196,6 +204,7 @@ TEST(StopOnSignal, AClosedTerminalStopsTheRunUnlessStartedWithNohup) {
     }
     EXPECT_EQ(std::signal(SIGHUP, before), SIG_IGN);
 }
+#endif
 
 TEST(NumberedFiles, AnExplicitSingleFrameWritesWhatTheDefaultWrites) {
     const struct {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace kaleido {
@@ -216,7 +217,7 @@ TEST(ModelBuild, OddRingClosesWithAFlatTetrahedron) {
 TEST(ModelInvariants, HoldAtEveryWholeTurningAngle) {
     constexpr std::int32_t n = 12;
     constexpr double L = 120;
-    const double triple = 800 * L * L * std::sin(2 * M_PI / n);
+    const double triple = 800 * L * L * std::sin(2 * std::numbers::pi / n);
     for (std::int32_t turn = 0; turn < 360; ++turn) {
         SCOPED_TRACE(turn);
         const KaleidoModel m = built(n, 120, turn);
