@@ -58,9 +58,11 @@ if [ "$step" = all ] || [ "$step" = test ]; then
     # Wine makes its prefix at the first start: once, before tests run side
     # by side. One Wine server for the whole run saves seconds a test.
     prefix=$PWD/build/windows/wine
-    tools/windows/wine-run.sh /usr/lib/wine/wine64 "$prefix" -- wineboot --init
+    mkdir -p "$prefix"
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     WINEPREFIX=$prefix wineserver -p
     trap 'WINEPREFIX=$prefix wineserver -k || true' EXIT
+    tools/windows/wine-run.sh /usr/lib/wine/wine64 "$prefix" -- wineboot --init
     ctest --preset windows --parallel 3
 fi
 [ "$step" = test ] && exit 0
