@@ -1,8 +1,10 @@
 #!/bin/sh
 # The real Windows program under Wine on a virtual screen: its window carries
-# the title and the German texts, its drawing surface shows the Linux
-# exporter's picture pixel for pixel at the start, after a click on "Zoom in"
-# and after typed settings, and Alt+F4 ends it with status 0.
+# the title and the icon, its drawing surface shows the Linux exporter's
+# picture pixel for pixel at the start, after a click on "Zoom in" and after
+# typed settings, and Alt+F4 ends it with status 0. (The texts are checked
+# by the window tests, which run the same Windows build offscreen; the
+# screen's fonts come from Wine, so they are not compared in pixels.)
 #
 # Usage: window_wine.sh <linux kaleidozyklus-export> <wine launcher...> <kaleidozyklus.exe>
 # Run under xvfb-run; needs xdotool and ImageMagick.

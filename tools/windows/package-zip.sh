@@ -12,10 +12,11 @@ version=$(define KALEIDO_VERSION)
 released=$(date -u -d "$(define KALEIDO_RELEASE_DATE) 00:00" +%s)
 name=kaleidozyklus-$version-windows-x86_64
 triple=x86_64-w64-mingw32
-stage=$(mktemp -d)
+mkdir -p "$out"
+stage=$(mktemp -d "$out/.stage-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 root=$stage/$name
-mkdir -p "$root/platforms" "$root/styles" "$root/translations" "$root/licenses" "$out"
+mkdir -p "$root/platforms" "$root/styles" "$root/translations" "$root/licenses"
 
 install -m 0644 "$build/app/kaleidozyklus.exe" "$build/export/kaleidozyklus-export.exe" "$root/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do
@@ -42,6 +43,8 @@ done
 # file attributes.
 find "$root" -exec touch -h -d "@${SOURCE_DATE_EPOCH:-$released}" {} +
 archive=$(cd "$out" && pwd)/$name.zip
-rm -f "$archive"
-(cd "$stage" && find "$name" -type f | LC_ALL=C sort | zip -q -X -9 "$archive" -@)
+# Made inside OUT and moved into place whole, so a failed run leaves
+# an earlier archive as it was.
+(cd "$stage" && find "$name" -type f | LC_ALL=C sort | zip -q -X -9 "$stage/$name.zip" -@)
+mv -f "$stage/$name.zip" "$archive"
 echo "$archive"
