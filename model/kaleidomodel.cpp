@@ -1,6 +1,7 @@
 #include "kaleidomodel.h"
 
 #include "extended.h"
+#include "extendedtrig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,15 +27,37 @@ constexpr std::array<std::array<std::int32_t, 3>, 4> EvenFaceCorners{{
     {1, 2, 3},
 }};
 
+struct Direction {
+    Extended cos;
+    Extended sin;
+};
+using HingeDirections = std::array<std::array<Direction, MaxTetrahedra>, MaxTetrahedra + 1>;
+
+// The hinge directions depend on the count alone and the sine is slow, so
+// they are computed once for every count, on first use.
+const HingeDirections& hingeDirections() {
+    static const HingeDirections table = [] {
+        HingeDirections directions{};
+        for (std::int32_t n = 1; n <= MaxTetrahedra; ++n) {
+            for (std::int32_t i = 0; i < n; ++i) {
+                const Extended hinge = static_cast<Extended>(2 * i) * ExtendedPi / n + PhaseOffset;
+                directions[n][i] = {extendedCos(hinge), extendedSin(hinge)};
+            }
+        }
+        return directions;
+    }();
+    return table;
+}
+
 void buildVertices(KaleidoModel& m, std::int32_t n) {
     const Extended L = m.EdgeLength;
     const Extended turn = m.TurnAngle;
-    const Extended cosT = std::cos(turn);
-    const Extended sinT = std::sin(turn);
+    const Extended cosT = extendedCos(turn);
+    const Extended sinT = extendedSin(turn);
+    const auto& hinges = hingeDirections()[n];
     for (std::int32_t i = 0; i < n; ++i) {
-        const Extended hinge = static_cast<Extended>(2 * i) * ExtendedPi / n + PhaseOffset;
-        const Extended cosC = std::cos(hinge);
-        const Extended sinC = std::sin(hinge);
+        const Extended cosC = hinges[i].cos;
+        const Extended sinC = hinges[i].sin;
         const bool even = i % 2 == 0;
         const Extended s = L * (even ? cosT : sinT);
         const Extended h = L * (even ? sinT : cosT);

@@ -1,6 +1,7 @@
 #include "drawingpass.h"
 
 #include "extended.h"
+#include "extendedtrig.h"
 #include "guardclip.h"
 
 #include <cmath>
@@ -59,8 +60,8 @@ void emitFace(const ScreenPoints& points, const TFace& f, const ViewSettings& vi
 
 void TiltModel(KaleidoModel& model, double elevationAngle) {
     const Extended e = elevationAngle;
-    const Extended cosE = std::cos(e);
-    const Extended sinE = std::sin(e);
+    const Extended cosE = extendedCos(e);
+    const Extended sinE = extendedSin(e);
     for (std::int32_t i = 0; i <= model.VertexCount + 4; ++i) {
         tiltPoint(model.Vertices[i], cosE, sinE);
     }

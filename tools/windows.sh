@@ -59,9 +59,9 @@ if [ "$step" = all ] || [ "$step" = test ]; then
     # by side. One Wine server for the whole run saves seconds a test.
     prefix=$PWD/build/windows/wine
     mkdir -p "$prefix"
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-    WINEPREFIX=$prefix wineserver -p
-    trap 'WINEPREFIX=$prefix wineserver -k || true' EXIT
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -p
+    trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k || true' EXIT
     tools/windows/wine-run.sh /usr/lib/wine/wine64 "$prefix" -- wineboot --init
     ctest --preset windows --parallel 3
 fi

@@ -38,7 +38,13 @@ namespace kaleido {
 namespace {
 
 constexpr std::int64_t DefaultRedraws = 3000;
+// Under Wine the working set takes in one more picture-sized block once,
+// between redraw 1000 and 2000 and never after; measured from later there.
+#if defined(_WIN32)
+constexpr std::int64_t WarmUpRedraws = 2000;
+#else
 constexpr std::int64_t WarmUpRedraws = 1000;
+#endif
 constexpr std::int64_t MaxGrowthBytes = 1 << 20;
 constexpr int MaxRedrawsBetweenEdits = 40;
 

@@ -12,7 +12,10 @@ set -eu
 exporter=$1
 shift
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A Wine prefix and server of this test's own, started on this display.
+export KALEIDO_WINE_PREFIX="$work/wine"
+trap 'WINEPREFIX=$KALEIDO_WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+"$@" --version >/dev/null 2>&1 || true
 
 # The real display: the Windows platform plugin, not the offscreen one.
 env -u QT_QPA_PLATFORM "$@" >"$work/out.txt" 2>&1 &

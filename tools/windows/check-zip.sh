@@ -8,7 +8,7 @@ archive=$1 linux=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 prefix=$work/wine
-trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 unzip -q "$archive" -d "$work/unpacked"
 folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
 run() { "$here/wine-run.sh" /usr/lib/wine/wine64 "$prefix" -- "$@"; }
@@ -24,6 +24,9 @@ echo "the archive's exporter writes the Linux exporter's bytes"
 
 # The window, with the platform plugin and style from the archive: it shows
 # its window and ends with status 0 on Alt+F4.
+# Wine's desktop belongs to the display its server started with: the server
+# of the runs above ends first, and the window's starts on the virtual screen.
+WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
 export XDG_RUNTIME_DIR=$work
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     env -u QT_QPA_PLATFORM "$@" & pid=$!

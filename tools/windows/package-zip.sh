@@ -24,7 +24,7 @@ for dll in Qt6Core Qt6Gui Qt6Widgets; do
 done
 install -m 0644 "$qt/plugins/platforms/qwindows.dll" "$root/platforms/"
 install -m 0644 "$qt/plugins/styles/qwindowsvistastyle.dll" "$root/styles/"
-for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libquadmath-0.dll; do
     install -m 0644 "$("$triple-g++-posix" -print-file-name="$dll")" "$root/"
 done
 install -m 0644 "/usr/$triple/lib/libwinpthread-1.dll" "$root/"
@@ -35,7 +35,7 @@ install -m 0644 /usr/share/qt6/translations/qtbase_de.qm "$root/translations/"
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$root/qt.conf"
 sed 's/$/\r/' "$here/LIESMICH.txt" >"$root/LIESMICH.txt"
 sed 's/$/\r/' "$here/../../LICENSE" >"$root/LICENSE.txt"
-for licence in LGPL-3 GPL-3; do
+for licence in LGPL-2.1 LGPL-3 GPL-3; do
     sed 's/$/\r/' "/usr/share/common-licenses/$licence" >"$root/licenses/$licence.txt"
 done
 

@@ -3,7 +3,10 @@
 # under Wine with the DLL folders on its search path. Wine passes the
 # environment on, so QT_QPA_PLATFORM and the like reach the program.
 set -eu
-wine=$1 prefix=$2
+# KALEIDO_WINE_PREFIX overrides PREFIX: Wine's desktop, and with it every
+# window, belongs to the display of the Wine server's first program, so a
+# program shown on a virtual screen needs a prefix of its own.
+wine=$1 prefix=${KALEIDO_WINE_PREFIX:-$2}
 shift 2
 path=
 while [ $# -gt 0 ] && [ "$1" != -- ] && [ -d "$1" ]; do
@@ -12,9 +15,15 @@ while [ $# -gt 0 ] && [ "$1" != -- ] && [ -d "$1" ]; do
 done
 [ "${1:-}" = -- ] && shift
 mkdir -p "$prefix"
+# Wine keeps the host's QT_ variables from Windows programs (they are meant
+# for the host's Qt) but hands WINEQT_... on as QT_...: the same settings,
+# for the Windows Qt.
+export WINEQT_QPA_FONTDIR=${QT_QPA_FONTDIR:-Z:/usr/share/fonts/truetype/dejavu}
+for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+    export "WINE$name=$(printenv "$name")"
+done
 # No display for Wine's own windows and no desktop integration; the Qt
 # program still gets its platform from QT_QPA_PLATFORM.
 WINEPREFIX=$prefix WINEPATH="$path" WINEDEBUG=${WINEDEBUG:--all} \
     WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=} \
-    QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-Z:/usr/share/fonts/truetype/dejavu} \
     exec "$wine" "$@"
