@@ -25,7 +25,7 @@ for count in $(seq 0 22); do
     elevation=$(pick "$count" 60 -90 0 1 89 90 -45 135 30 -1 359)
     edge=$(pick "$count" 120 1 60 255 7 1000 33)
     zoom=$(pick "$count" 0 1 -3 5 -1 8 2 -6)
-    size=$(pick "$count" 793x669 200x160 1x1 1280x720 333x777 64x4096 0x0)
+    size=$(pick "$count" 793x669 200x160 1x1 1280x720 333x777 64x4096 2x3)
     settings="--count $count --elevation $elevation --edge $edge --zoom $zoom --size $size"
     for format in png svg json obj; do
         mkdir -p "$work/linux" "$work/windows"

@@ -52,7 +52,7 @@ until [ -n "$offset" ]; do
     import -window "$window" "$work/window.png"
     offset=$(compare -metric AE -subimage-search \
         "$work/window.png[809x733+0+0]" "$work/start.png" null: 2>&1 |
-        sed -n 's/^0 (0) @ \([0-9]*\),\([0-9]*\)$/+\1+\2/p' || true)
+        sed -n 's/^0 .*@ \([0-9]*\),\([0-9]*\)$/+\1+\2/p' || true)
     tries=$((tries + 1))
     [ -n "$offset" ] || [ "$tries" -lt 30 ] || fail "the start picture is not in the window"
     [ -n "$offset" ] || sleep 0.5
