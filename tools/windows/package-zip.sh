@@ -13,12 +13,18 @@ released=$(date -u -d "$(define KALEIDO_RELEASE_DATE) 00:00" +%s)
 name=kaleidozyklus-$version-windows-x86_64
 triple=x86_64-w64-mingw32
 mkdir -p "$out"
-stage=$(mktemp -d "$out/.stage-XXXXXX")
+stage=$(cd "$(mktemp -d "$out/.stage-XXXXXX")" && pwd)
 trap 'rm -rf "$stage"' EXIT
 root=$stage/$name
 mkdir -p "$root/platforms" "$root/styles" "$root/translations" "$root/licenses"
 
-install -m 0644 "$build/app/kaleidozyklus.exe" "$build/export/kaleidozyklus-export.exe" "$root/"
+built() { # built NAME: the program NAME of the build, wherever it put it
+    local found
+    found=$(find "$build" -maxdepth 2 -name "$1" -type f | LC_ALL=C sort | head -n 1)
+    [ -n "$found" ] || { echo "package-zip.sh: $1 is not built in $build" >&2; exit 1; }
+    echo "$found"
+}
+install -m 0644 "$(built kaleidozyklus.exe)" "$(built kaleidozyklus-export.exe)" "$root/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do
     install -m 0644 "$qt/bin/$dll.dll" "$root/"
 done
