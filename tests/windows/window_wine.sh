@@ -16,6 +16,12 @@ work=$(mktemp -d)
 export KALEIDO_WINE_PREFIX="$work/wine"
 trap 'WINEPREFIX=$KALEIDO_WINE_PREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 "$@" --version >/dev/null 2>&1 || true
+# Wine takes the system's language from the host's locale: a German one of
+# the test's own (no change to the machine), so the window speaks German.
+mkdir -p "$work/locale"
+localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" >/dev/null 2>&1 ||
+    [ -d "$work/locale/de_DE.UTF-8" ] || { echo "FAIL: cannot make a German locale" >&2; exit 1; }
+export LOCPATH="$work/locale" LC_ALL=de_DE.UTF-8
 
 # The real display: the Windows platform plugin, not the offscreen one.
 env -u QT_QPA_PLATFORM "$@" >"$work/out.txt" 2>&1 &
