@@ -1,7 +1,7 @@
 #!/bin/sh
 # wine-run.sh WINE64 PREFIX DLLDIR... -- PROGRAM ARGS: runs a Windows program
-# under Wine with the DLL folders on its search path. Wine passes the
-# environment on, so QT_QPA_PLATFORM and the like reach the program.
+# under Wine with the DLL folders on its search path and the caller's QT_
+# variables (QT_QPA_PLATFORM and the like) handed on to the program.
 set -eu
 # KALEIDO_WINE_PREFIX overrides PREFIX: Wine's desktop, and with it every
 # window, belongs to the display of the Wine server's first program, so a
