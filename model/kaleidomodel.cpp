@@ -2,17 +2,13 @@
 
 #include "extended.h"
 #include "extendedtrig.h"
+#include "modelparts.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kaleido {
 namespace {
-
-// Hinge edge 0 sits this far from the x axis towards the y axis.
-// Exactly pi / 32 (0.0981747704246810387035...). The 20-digit decimal
-// 0.09817477042468103870 would read as the extended value one below it.
-constexpr Extended PhaseOffset = ExtendedPi / 32;
 
 constexpr Extended Radius = RingRadius;
 constexpr int WrapCopies = 9;
@@ -73,6 +69,17 @@ void buildVertices(KaleidoModel& m, std::int32_t n) {
     }
 }
 
+// The additions run in this order; another order can change the last bit.
+double probeCoordinate(double weighted, double second, double third) {
+    return static_cast<double>(((2.0L * weighted + second) + third) / 4.0L);
+}
+
+double lastProbeCoordinate(double p, double q, double r) {
+    return static_cast<double>((static_cast<Extended>(p) + q + 2.0L * r) / 4.0L);
+}
+
+} // namespace
+
 // One point at a time and ascending, so that a ring of fewer than nine
 // vertices repeats itself periodically.
 void copyWrapAround(KaleidoModel& m) {
@@ -97,15 +104,6 @@ void buildFaces(KaleidoModel& m, std::int32_t n) {
     }
 }
 
-// The additions run in this order; another order can change the last bit.
-double probeCoordinate(double weighted, double second, double third) {
-    return static_cast<double>(((2.0L * weighted + second) + third) / 4.0L);
-}
-
-double lastProbeCoordinate(double p, double q, double r) {
-    return static_cast<double>((static_cast<Extended>(p) + q + 2.0L * r) / 4.0L);
-}
-
 void buildProbes(KaleidoModel& m) {
     for (std::int32_t j = 0; j < m.FaceCount; ++j) {
         const TPoint3D& p = m.Vertices[m.Faces[j].A];
@@ -119,8 +117,6 @@ void buildProbes(KaleidoModel& m) {
                        lastProbeCoordinate(p.z, q.z, r.z)};
     }
 }
-
-} // namespace
 
 std::int32_t usableTetrahedronCount(std::int32_t requested) {
     return std::clamp<std::int32_t>(requested, 0, MaxTetrahedra);

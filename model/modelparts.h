@@ -1,0 +1,28 @@
+#pragma once
+// What every ring model fills the same way once its vertices are in place:
+// the wrap-around copies, the face table and the probe points. Shared so
+// that the drawing pass sees one layout whichever model built the ring.
+
+#include "extended.h"
+#include "kaleidomodel.h"
+
+#include <cstdint>
+
+namespace kaleido {
+
+// Hinge edge 0 sits this far from the x axis towards the y axis.
+// Exactly pi / 32 (0.0981747704246810387035...). The 20-digit decimal
+// 0.09817477042468103870 would read as the extended value one below it.
+inline constexpr Extended PhaseOffset = ExtendedPi / 32;
+
+// Copies vertices 0..8 after the VertexCount in use.
+void copyWrapAround(KaleidoModel& m);
+
+// Faces 4i..4i+3 of n tetrahedra whose handedness alternates, even ones
+// having a positive triple product (V1 - V0) . ((V2 - V0) x (V3 - V0)).
+void buildFaces(KaleidoModel& m, std::int32_t n);
+
+// The three probe points of every face in use.
+void buildProbes(KaleidoModel& m);
+
+} // namespace kaleido

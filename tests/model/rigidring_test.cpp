@@ -1,0 +1,541 @@
+#include "rigidring.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+constexpr std::int32_t L = 120;
+constexpr double Pi = std::numbers::pi;
+
+TPoint3D operator-(const TPoint3D& a, const TPoint3D& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+TPoint3D operator+(const TPoint3D& a, const TPoint3D& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+TPoint3D scaled(double k, const TPoint3D& a) {
+    return {k * a.x, k * a.y, k * a.z};
+}
+TPoint3D cross(const TPoint3D& a, const TPoint3D& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double dot(const TPoint3D& a, const TPoint3D& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double length(const TPoint3D& a) {
+    return std::sqrt(dot(a, a));
+}
+TPoint3D unit(const TPoint3D& a) {
+    return scaled(1 / length(a), a);
+}
+
+std::vector<std::int32_t> supportedCounts() {
+    std::vector<std::int32_t> counts;
+    for (std::int32_t n = 6; n <= MaxTetrahedra; n += 2) {
+        counts.push_back(n);
+    }
+    return counts;
+}
+
+KaleidoModel built(std::int32_t n, std::int32_t edge, std::int32_t turn) {
+    KaleidoModel m;
+    EXPECT_TRUE(buildRigidRing(m, n, edge, turn));
+    return m;
+}
+
+using Tetrahedron = std::array<TPoint3D, 4>;
+
+Tetrahedron tetrahedron(const KaleidoModel& m, std::int32_t i) {
+    // The wrap-around copies hold the last tetrahedron's second hinge.
+    return {m.Vertices[2 * i], m.Vertices[2 * i + 1], m.Vertices[2 * i + 2],
+            m.Vertices[2 * i + 3]};
+}
+
+TPoint3D hingeMidpoint(const KaleidoModel& m, std::int32_t k) {
+    return scaled(0.5, m.Vertices[2 * k] + m.Vertices[2 * k + 1]);
+}
+
+TPoint3D hingeDirection(const KaleidoModel& m, std::int32_t k) {
+    return unit(m.Vertices[2 * k + 1] - m.Vertices[2 * k]);
+}
+
+constexpr std::array<std::array<int, 2>, 6> Edges{
+    {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+constexpr std::array<std::array<int, 3>, 4> Triangles{{{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
+
+// The largest gap between the two solids' shadows on any axis the
+// separating-axis theorem asks for: face normals of both and cross products
+// of an edge of each. Negative when the solids overlap.
+double separation(const Tetrahedron& a, const Tetrahedron& b) {
+    std::vector<TPoint3D> axes;
+    for (const Tetrahedron* t : {&a, &b}) {
+        for (const auto& f : Triangles) {
+            const Tetrahedron& p = *t;
+            axes.push_back(cross(p[f[1]] - p[f[0]], p[f[2]] - p[f[0]]));
+        }
+    }
+    for (const auto& e : Edges) {
+        for (const auto& g : Edges) {
+            axes.push_back(cross(a[e[1]] - a[e[0]], b[g[1]] - b[g[0]]));
+        }
+    }
+    double best = -std::numeric_limits<double>::infinity();
+    for (const TPoint3D& axis : axes) {
+        const double size = length(axis);
+        if (size < 1e-9 * L * L) {
+            continue; // parallel edges: covered by the face normals
+        }
+        const TPoint3D u = scaled(1 / size, axis);
+        double aLow = 1e300, aHigh = -1e300, bLow = 1e300, bHigh = -1e300;
+        for (const TPoint3D& p : a) {
+            aLow = std::min(aLow, dot(u, p));
+            aHigh = std::max(aHigh, dot(u, p));
+        }
+        for (const TPoint3D& p : b) {
+            bLow = std::min(bLow, dot(u, p));
+            bHigh = std::max(bHigh, dot(u, p));
+        }
+        best = std::max(best, std::max(bLow - aHigh, aLow - bHigh));
+    }
+    return best;
+}
+
+// For neighbours sharing vertices 2 and 3 of `a` (0 and 1 of `b`): seen
+// along the hinge, each is a wedge between its two free corners; the
+// smaller of the two angles between the wedges, or -1 if they overlap.
+// Positive when the tetrahedra meet along the hinge only.
+double clearanceAtHinge(const Tetrahedron& a, const Tetrahedron& b) {
+    const TPoint3D p = a[2];
+    const TPoint3D axis = unit(a[3] - p);
+    const TPoint3D across = unit(cross(axis, std::abs(axis.x) < 0.9 ? TPoint3D{1, 0, 0}
+                                                                        : TPoint3D{0, 1, 0}));
+    const TPoint3D third = cross(axis, across);
+    const auto angle = [&](const TPoint3D& x) {
+        return std::atan2(dot(x - p, third), dot(x - p, across));
+    };
+    const auto around = [](double x) { return std::fmod(std::fmod(x, 2 * Pi) + 2 * Pi, 2 * Pi); };
+    struct Arc {
+        double start;
+        double width;
+    };
+    const auto wedge = [&](const TPoint3D& x0, const TPoint3D& x1) {
+        const double first = angle(x0);
+        const double width = around(angle(x1) - first);
+        return width > Pi ? Arc{first + width, 2 * Pi - width} : Arc{first, width};
+    };
+    const Arc own = wedge(a[0], a[1]);
+    const Arc other = wedge(b[2], b[3]);
+    const double after = around(other.start - (own.start + own.width));
+    const double before = around(own.start - (other.start + other.width));
+    if (std::abs(after + before + own.width + other.width - 2 * Pi) > 1e-9) {
+        return -1;
+    }
+    return std::min(after, before);
+}
+
+bool neighbours(std::int32_t i, std::int32_t j, std::int32_t n) {
+    return (j - i + n) % n == 1 || (i - j + n) % n == 1;
+}
+
+// Beyond this their circumscribed spheres cannot meet.
+bool farApart(const Tetrahedron& a, const Tetrahedron& b, double radius) {
+    const TPoint3D ca = scaled(0.25, a[0] + a[1] + a[2] + a[3]);
+    const TPoint3D cb = scaled(0.25, b[0] + b[1] + b[2] + b[3]);
+    return length(ca - cb) > 2 * radius + 1e-6 * L;
+}
+
+// The default view looks from this direction: the drawing pass tilts the
+// model by 60 degrees about y and shows the faces whose normal has x >= 0.
+const TPoint3D ViewerDirection{0.5, 0.0, std::sqrt(3.0) / 2};
+
+class RigidRingTurn : public ::testing::TestWithParam<std::int32_t> {};
+
+// Over every whole turning angle: the tetrahedra stay rigid and congruent
+// to those at 0 degrees, the hinge polygon closes with perpendicular
+// hinges, nothing jumps between degrees, no two tetrahedra overlap,
+// neighbours meet along their hinge only, faces are wound outwards, and
+// every face turns to the viewer at some angle.
+TEST_P(RigidRingTurn, StaysRigidClosedAndFreeOfCollisions) {
+    const std::int32_t n = GetParam();
+    const double d = rigidRingSpacing(n) * L;
+    const KaleidoModel start = built(n, L, 0);
+    std::array<double, 6> startEdges{};
+    {
+        const Tetrahedron t = tetrahedron(start, 0);
+        for (std::size_t e = 0; e < Edges.size(); ++e) {
+            startEdges[e] = length(t[Edges[e][1]] - t[Edges[e][0]]);
+        }
+    }
+    // Hinge edges 2L, the other four sqrt(d^2 + 2 L^2): regular for d = L sqrt 2.
+    EXPECT_NEAR(startEdges[0], 2 * L, 1e-9 * L);
+    EXPECT_NEAR(startEdges[1], std::sqrt(d * d + 2.0 * L * L), 1e-9 * L);
+    if (n >= 8) {
+        for (double e : startEdges) {
+            EXPECT_NEAR(e, 2 * L, 1e-9 * L);
+        }
+    }
+    double circumradius = 0;
+    {
+        const Tetrahedron t = tetrahedron(start, 0);
+        const TPoint3D centre = scaled(0.25, t[0] + t[1] + t[2] + t[3]);
+        for (const TPoint3D& p : t) {
+            circumradius = std::max(circumradius, length(p - centre));
+        }
+    }
+
+    std::vector<bool> seen(static_cast<std::size_t>(4 * n), false);
+    KaleidoModel previous = built(n, L, 359);
+    for (std::int32_t turn = 0; turn < 360; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        const KaleidoModel m = built(n, L, turn);
+        for (std::int32_t i = 0; i < 2 * n; ++i) {
+            ASSERT_LE(length(m.Vertices[i] - previous.Vertices[i]), 0.05 * 2 * L) << "vertex " << i;
+        }
+        for (std::int32_t i = 0; i < n; ++i) {
+            SCOPED_TRACE("tetrahedron " + std::to_string(i));
+            const Tetrahedron t = tetrahedron(m, i);
+            for (std::size_t e = 0; e < Edges.size(); ++e) {
+                const double edge = length(t[Edges[e][1]] - t[Edges[e][0]]);
+                ASSERT_NEAR(edge / startEdges[e], 1.0, 1e-9) << "edge " << e;
+            }
+            const TPoint3D b = hingeDirection(m, i);
+            const TPoint3D next = hingeDirection(m, i + 1);
+            const TPoint3D side = hingeMidpoint(m, i + 1) - hingeMidpoint(m, i);
+            ASSERT_NEAR(dot(b, next), 0.0, 1e-9);
+            ASSERT_NEAR(length(side) / d, 1.0, 1e-9);
+            ASSERT_NEAR(dot(side, b) / d, 0.0, 1e-9);
+            ASSERT_NEAR(dot(side, next) / d, 0.0, 1e-9);
+
+            const double triple = dot(t[1] - t[0], cross(t[2] - t[0], t[3] - t[0]));
+            ASSERT_GT(i % 2 == 0 ? triple : -triple, 0.0);
+            for (std::int32_t f = 4 * i; f < 4 * i + 4; ++f) {
+                const TFace& face = m.Faces[f];
+                const TPoint3D& p = m.Vertices[face.A];
+                const TPoint3D normal =
+                    cross(m.Vertices[face.B] - p, m.Vertices[face.C] - p);
+                for (std::int32_t corner = 2 * i; corner < 2 * i + 4; ++corner) {
+                    if (corner != face.A && corner != face.B && corner != face.C) {
+                        ASSERT_LT(dot(normal, m.Vertices[corner] - p), 0.0) << "face " << f;
+                    }
+                }
+                if (dot(normal, ViewerDirection) > 0) {
+                    seen[static_cast<std::size_t>(f)] = true;
+                }
+            }
+        }
+        for (std::int32_t i = 0; i < n; ++i) {
+            for (std::int32_t j = i + 1; j < n; ++j) {
+                const Tetrahedron a = tetrahedron(m, i);
+                const Tetrahedron b = tetrahedron(m, j);
+                if (farApart(a, b, circumradius)) {
+                    continue;
+                }
+                ASSERT_GE(separation(a, b), -1e-9 * L) << i << " and " << j;
+                if (neighbours(i, j, n)) {
+                    const bool wraps = j == n - 1 && i == 0;
+                    const double clearance =
+                        wraps ? clearanceAtHinge(b, a) : clearanceAtHinge(a, b);
+                    ASSERT_GT(clearance, 1e-9) << i << " and " << j;
+                }
+            }
+        }
+        previous = m;
+    }
+    for (std::size_t f = 0; f < seen.size(); ++f) {
+        EXPECT_TRUE(seen[f]) << "face " << f << " never turns to the viewer";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EvenCounts, RigidRingTurn, ::testing::ValuesIn(supportedCounts()),
+                         [](const auto& test) { return std::to_string(test.param); });
+
+// The meaning of the turning angle as the header states it, and the gauge:
+// every tetrahedron has turned by tau about its axis, the ring is centred
+// and hinge k's midpoint keeps to its half-plane through the axis.
+TEST(RigidRingPose, TurningAngleIsEachTetrahedronsTurnAboutItsAxis) {
+    for (std::int32_t n : {6, 8, 14, 22}) {
+        for (std::int32_t turn : {0, 1, 17, 45, 90, 134, 180, 251, 300, 359}) {
+            SCOPED_TRACE(std::to_string(n) + " at " + std::to_string(turn));
+            const KaleidoModel m = built(n, L, turn);
+            const double tau = turn * Pi / 180;
+            TPoint3D centre{0, 0, 0};
+            for (std::int32_t k = 0; k < n; ++k) {
+                const TPoint3D mid = hingeMidpoint(m, k);
+                centre = centre + scaled(1.0 / n, mid);
+                const double azimuth = 2 * Pi * k / n + Pi / 32;
+                EXPECT_NEAR(-mid.x * std::sin(azimuth) + mid.y * std::cos(azimuth), 0.0, 1e-9 * L);
+                EXPECT_GT(mid.x * std::cos(azimuth) + mid.y * std::sin(azimuth), 0.0);
+
+                const TPoint3D axis = unit(hingeMidpoint(m, k + 1) - mid);
+                const double c = std::sqrt(1 - axis.z * axis.z);
+                const double first = hingeDirection(m, k).z / c;
+                const double second = hingeDirection(m, k + 1).z / c;
+                if (k % 2 == 0) {
+                    EXPECT_NEAR(first, -std::sin(tau), 1e-9);
+                    EXPECT_NEAR(second, std::cos(tau), 1e-9);
+                } else {
+                    EXPECT_NEAR(first, std::cos(tau), 1e-9);
+                    EXPECT_NEAR(second, -std::sin(tau), 1e-9);
+                }
+                // Even axes rise where odd ones fall.
+                const double rise = k % 2 == 0 ? axis.z : -axis.z;
+                EXPECT_NEAR(rise / (c * c), -std::tan(2 * Pi / n) * std::sin(tau) * std::cos(tau),
+                            1e-9);
+            }
+            EXPECT_NEAR(length(centre), 0.0, 1e-9 * L);
+        }
+    }
+}
+
+// The poses of higher symmetry, from plane geometry alone: at 0 and 90
+// degrees a flat ring, one kind of hinge at the corners of a regular
+// polygon of n / 2 sides of length 2d, the other at the sides' midpoints;
+// at 45 degrees a turn by 2 pi / n with a reflection in z = 0 takes each
+// hinge to the next.
+TEST(RigidRingPose, SymmetricPosesFollowFromPlaneGeometry) {
+    for (std::int32_t n : supportedCounts()) {
+        SCOPED_TRACE(n);
+        const double d = rigidRingSpacing(n) * L;
+        const double corner = d / std::sin(2 * Pi / n);
+        const double middle = d / std::tan(2 * Pi / n);
+        for (std::int32_t turn : {0, 90}) {
+            const KaleidoModel m = built(n, L, turn);
+            for (std::int32_t k = 0; k < n; ++k) {
+                const TPoint3D mid = hingeMidpoint(m, k);
+                const bool atCorner = (k % 2 == 1) == (turn == 0);
+                EXPECT_NEAR(std::hypot(mid.x, mid.y), atCorner ? corner : middle, 1e-9 * L) << k;
+                EXPECT_NEAR(mid.z, 0.0, 1e-9 * L) << k;
+                const TPoint3D b = hingeDirection(m, k);
+                // As in kaleidober's ring: at 0 degrees the vertical hinges
+                // have vertex 2k + 1 above, at 90 below; the radial ones
+                // have vertex 2k inside.
+                if (atCorner) {
+                    EXPECT_NEAR(b.z, turn == 0 ? 1.0 : -1.0, 1e-9) << k;
+                } else {
+                    EXPECT_NEAR(dot(b, unit({mid.x, mid.y, 0})), 1.0, 1e-9) << k;
+                }
+            }
+        }
+        const KaleidoModel m = built(n, L, 45);
+        const double c = std::cos(2 * Pi / n);
+        const double s = std::sin(2 * Pi / n);
+        for (std::int32_t k = 0; k < 2 * n; ++k) {
+            const TPoint3D& p = m.Vertices[k];
+            const TPoint3D image{c * p.x - s * p.y, s * p.x + c * p.y, -p.z};
+            // Onto one end or the other of the next hinge edge.
+            const std::int32_t next = 2 * (k / 2 + 1);
+            EXPECT_NEAR(std::min(length(image - m.Vertices[next]),
+                                 length(image - m.Vertices[next + 1])),
+                        0.0, 1e-9 * L)
+                << k;
+        }
+    }
+}
+
+TEST(RigidRingBuild, SpacingIsRegularFromEightAndJustAboveTheBoundForSix) {
+    EXPECT_EQ(rigidRingSpacing(6), 1.74);
+    EXPECT_GT(rigidRingSpacing(6), std::sqrt(3.0));
+    for (std::int32_t n = 8; n <= MaxTetrahedra; n += 2) {
+        EXPECT_NEAR(rigidRingSpacing(n), std::sqrt(2.0), 1e-15) << n;
+    }
+    for (std::int32_t n : {5, 7, 23}) {
+        EXPECT_EQ(rigidRingSpacing(n), 0.0) << n;
+    }
+}
+
+// A model whose every entry holds a marker, to see what a build leaves alone.
+KaleidoModel marked() {
+    KaleidoModel m;
+    for (int i = 0; i < ModelCapacity; ++i) {
+        const double v = 1000.0 + i;
+        m.Vertices[i] = m.ProbeA[i] = m.ProbeB[i] = m.ProbeC[i] = {v, -v, v};
+        m.Faces[i] = {-1, -2, -3, -4};
+    }
+    m.VertexCount = 7;
+    m.FaceCount = 9;
+    m.TurnAngle = 2.5;
+    m.EdgeLength = 77;
+    return m;
+}
+
+TEST(RigidRingBuild, UnsupportedCountsLeaveAnEmptyModel) {
+    constexpr auto low = std::numeric_limits<std::int32_t>::min();
+    constexpr auto high = std::numeric_limits<std::int32_t>::max();
+    for (std::int32_t count : {low, -6, -1, 0, 1, 4, 5, 7, 21, 23, 24, high}) {
+        SCOPED_TRACE(count);
+        EXPECT_FALSE(rigidRingSupports(count));
+        const KaleidoModel before = marked();
+        KaleidoModel m = before;
+        EXPECT_FALSE(buildRigidRing(m, count, L, 30));
+        EXPECT_EQ(m.VertexCount, 0);
+        EXPECT_EQ(m.FaceCount, 0);
+        EXPECT_EQ(m.Vertices, before.Vertices);
+        EXPECT_EQ(m.Faces, before.Faces);
+        EXPECT_EQ(m.ProbeA, before.ProbeA);
+        RigidHinges hinges;
+        EXPECT_FALSE(rigidRingHinges(count, 0.5L, 1.5L, hinges));
+    }
+}
+
+TEST(RigidRingBuild, EntriesAboveThoseInUseKeepTheirValues) {
+    const KaleidoModel before = marked();
+    for (std::int32_t n : {6, 12, 22}) {
+        SCOPED_TRACE(n);
+        KaleidoModel m = before;
+        ASSERT_TRUE(buildRigidRing(m, n, L, 10));
+        EXPECT_EQ(m.VertexCount, 2 * n);
+        EXPECT_EQ(m.FaceCount, 4 * n);
+        for (int i = 2 * n + 9; i < ModelCapacity; ++i) {
+            EXPECT_EQ(m.Vertices[i], before.Vertices[i]) << i;
+        }
+        for (int j = 4 * n; j < ModelCapacity; ++j) {
+            EXPECT_EQ(m.Faces[j], before.Faces[j]) << j;
+            EXPECT_EQ(m.ProbeB[j], before.ProbeB[j]) << j;
+        }
+    }
+}
+
+// The layout the drawing pass reads: wrap-around copies, the face table
+// with its Ids, and probe points rounded once from extended sums.
+TEST(RigidRingBuild, FillsTheLayoutTheDrawingPassReads) {
+    for (std::int32_t n : supportedCounts()) {
+        SCOPED_TRACE(n);
+        KaleidoModel reference;
+        kaleidober(reference, n, L, 0);
+        const KaleidoModel m = built(n, L, 33);
+        for (int k = 0; k <= 2 * n + 8; ++k) {
+            EXPECT_EQ(m.Vertices[k], m.Vertices[k % (2 * n)]) << k;
+        }
+        for (int j = 0; j < 4 * n; ++j) {
+            EXPECT_EQ(m.Faces[j], reference.Faces[j]) << j;
+            EXPECT_EQ(m.Faces[j].Id, j);
+            const TPoint3D& p = m.Vertices[m.Faces[j].A];
+            const TPoint3D& q = m.Vertices[m.Faces[j].B];
+            const TPoint3D& r = m.Vertices[m.Faces[j].C];
+            const auto weighted = [](double first, double second, double third) {
+                return static_cast<double>(((2.0L * first + second) + third) / 4.0L);
+            };
+            EXPECT_EQ(m.ProbeA[j].x, weighted(p.x, q.x, r.x)) << j;
+            EXPECT_EQ(m.ProbeA[j].z, weighted(p.z, q.z, r.z)) << j;
+            EXPECT_EQ(m.ProbeB[j].y, weighted(q.y, p.y, r.y)) << j;
+            const auto last = [](double first, double second, double third) {
+                return static_cast<double>(
+                    (static_cast<long double>(first) + second + 2.0L * third) / 4.0L);
+            };
+            EXPECT_EQ(m.ProbeC[j].y, last(p.y, q.y, r.y)) << j;
+            EXPECT_EQ(m.ProbeC[j].z, last(p.z, q.z, r.z)) << j;
+        }
+    }
+}
+
+TEST(RigidRingBuild, StoresAngleAndLengthLikeKaleidober) {
+    for (std::int32_t turn : {0, 30, -30, 400}) {
+        KaleidoModel reference;
+        kaleidober(reference, 12, -5, turn);
+        const KaleidoModel m = built(12, -5, turn);
+        EXPECT_EQ(m.TurnAngle, reference.TurnAngle) << turn;
+        EXPECT_EQ(m.EdgeLength, -5);
+    }
+}
+
+TEST(RigidRingBuild, TurningAngleIsTakenModThreeSixty) {
+    constexpr auto low = std::numeric_limits<std::int32_t>::min();
+    constexpr auto high = std::numeric_limits<std::int32_t>::max();
+    // INT32_MIN = -5965233 * 360 + 232 and INT32_MAX = 5965232 * 360 + 127.
+    const std::vector<std::pair<std::int32_t, std::int32_t>> cases{
+        {360, 0}, {-1, 359}, {725, 5}, {-360, 0}, {low, 232}, {high, 127}};
+    for (const auto& [turn, residue] : cases) {
+        SCOPED_TRACE(turn);
+        EXPECT_EQ(built(8, L, turn).Vertices, built(8, L, residue).Vertices);
+    }
+}
+
+TEST(RigidRingBuild, SizeIsTheEdgeLengthsAbsoluteValue) {
+    constexpr auto low = std::numeric_limits<std::int32_t>::min();
+    constexpr auto high = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(built(10, -L, 70).Vertices, built(10, L, 70).Vertices);
+    const KaleidoModel unit = built(10, 1, 70);
+    const KaleidoModel huge = built(10, low, 70);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NEAR(huge.Vertices[i].x, 2147483648.0 * unit.Vertices[i].x, 1e-6 * 2147483648.0);
+    }
+    for (std::int32_t edge : {low, -1, 0, 1, high}) {
+        for (std::int32_t turn : {low, -1, 0, 1, 361, high}) {
+            for (std::int32_t n : {6, 22}) {
+                const KaleidoModel m = built(n, edge, turn);
+                for (int i = 0; i < 2 * n + 9; ++i) {
+                    ASSERT_TRUE(std::isfinite(m.Vertices[i].x) && std::isfinite(m.Vertices[i].y) &&
+                                std::isfinite(m.Vertices[i].z))
+                        << edge << " " << turn << " " << i;
+                }
+                for (int j = 0; j < 4 * n; ++j) {
+                    ASSERT_TRUE(std::isfinite(m.ProbeA[j].x) && std::isfinite(m.ProbeC[j].z));
+                }
+            }
+        }
+    }
+    const KaleidoModel zero = built(6, 0, 10);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(zero.Vertices[i], (TPoint3D{0, 0, 0})) << i;
+    }
+}
+
+// The hinges at any angle and spacing agree with the cached whole degrees
+// and scale with the spacing.
+TEST(RigidRingHinges, MatchTheBuildAndScaleWithTheSpacing) {
+    for (std::int32_t n : {6, 16}) {
+        RigidHinges hinges;
+        ASSERT_TRUE(rigidRingHinges(n, 40 * std::numbers::pi_v<long double> / 180,
+                                    rigidRingSpacing(n), hinges));
+        const KaleidoModel m = built(n, 1000, 40);
+        for (std::int32_t k = 0; k < n; ++k) {
+            const TPoint3D lower = scaled(1000, hinges.midpoints[k] - hinges.directions[k]);
+            const TPoint3D upper = scaled(1000, hinges.midpoints[k] + hinges.directions[k]);
+            EXPECT_NEAR(length(lower - m.Vertices[2 * k]), 0.0, 1e-9) << k;
+            EXPECT_NEAR(length(upper - m.Vertices[2 * k + 1]), 0.0, 1e-9) << k;
+        }
+        RigidHinges wide;
+        ASSERT_TRUE(rigidRingHinges(n, 0.7L, 3.0L, wide));
+        RigidHinges narrow;
+        ASSERT_TRUE(rigidRingHinges(n, 0.7L, 1.5L, narrow));
+        for (std::int32_t k = 0; k < n; ++k) {
+            EXPECT_NEAR(length(wide.midpoints[k] - scaled(2, narrow.midpoints[k])), 0.0, 1e-12);
+            EXPECT_NEAR(length(wide.directions[k] - narrow.directions[k]), 0.0, 1e-15);
+        }
+    }
+}
+
+// Known coordinates, so that a change of the motion or its rounding shows.
+TEST(RigidRingBuild, MatchesKnownCoordinates) {
+    struct Known {
+        std::int32_t count;
+        std::int32_t turn;
+        int index;
+        TPoint3D expected;
+    };
+    const std::vector<Known> cases{
+        // The inner ends of the three radial hinges nearly meet on the axis.
+        {6, 0, 0, {0.5480843, 0.0539816, 0}},
+        {6, 30, 3, {114.0732730, 251.7650785, 31.9143211}},
+        {12, 30, 5, {169.2794488, 373.6077050, -38.2731605}},
+        {22, 200, 43, {547.2449207, -103.7852499, -120.2061331}},
+    };
+    for (const Known& c : cases) {
+        const TPoint3D& v = built(c.count, L, c.turn).Vertices[c.index];
+        EXPECT_NEAR(v.x, c.expected.x, 5e-7) << c.count << " " << c.turn << " " << c.index;
+        EXPECT_NEAR(v.y, c.expected.y, 5e-7) << c.count << " " << c.turn << " " << c.index;
+        EXPECT_NEAR(v.z, c.expected.z, 5e-7) << c.count << " " << c.turn << " " << c.index;
+    }
+}
+
+} // namespace
+} // namespace kaleido
