@@ -2,6 +2,7 @@
 // and the drawing pass, which run on every redraw, allocate nothing.
 #include "drawingpass.h"
 #include "kaleidomodel.h"
+#include "rigidring.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,25 @@ TEST(Allocation, BuildAndDrawingPassAllocateNothing) {
     // Extreme zoom takes the clipping path.
     kaleidober(*model, 12, 120, 0);
     Paintwmf(*model, {60, 1e-12, 793, 669}, *frame);
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+// The rigid ring computes a count's poses on its first use; every build
+// after that only scales them.
+TEST(Allocation, RigidRingAllocatesNothingAfterItsFirstUse) {
+    auto model = std::make_unique<KaleidoModel>();
+    auto frame = std::make_unique<Frame>();
+    for (std::int32_t n = 6; n <= MaxTetrahedra; n += 2) {
+        ASSERT_TRUE(buildRigidRing(*model, n, 120, 0));
+    }
+    const long before = allocations.load();
+    for (std::int32_t turn = -720; turn < 720; turn += 7) {
+        for (std::int32_t n = 6; n <= MaxTetrahedra; n += 2) {
+            buildRigidRing(*model, n, 120, turn);
+        }
+        Paintwmf(*model, {60, 1.0, 793, 669}, *frame);
+    }
+    buildRigidRing(*model, 7, 120, 0);
     EXPECT_EQ(allocations.load() - before, 0);
 }
 
