@@ -8,6 +8,7 @@
 #include "kaleidomodel.h"
 #include "paintbox.h"
 #include "ratioreporter.h"
+#include "rigidring.h"
 #include "ukaleido.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +74,21 @@ void ModelBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(ModelBuild)->Arg(6)->Arg(12)->Arg(20);
+
+// The rigid ring's build, which scales a count's cached poses; the first
+// build, which computes them, runs before the timing.
+void RigidRingBuild(benchmark::State& state) {
+    const auto count = static_cast<std::int32_t>(state.range(0));
+    auto model = std::make_unique<KaleidoModel>();
+    buildRigidRing(*model, count, 120, 0);
+    std::int32_t turn = 0;
+    for (auto _ : state) {
+        buildRigidRing(*model, count, 120, turn);
+        turn = (turn + 1) % 360;
+        benchmark::DoNotOptimize(model->Vertices.data());
+    }
+}
+BENCHMARK(RigidRingBuild)->Arg(6)->Arg(12)->Arg(20);
 
 // Tilt, projection, keys, sort, back-face test and shades. The pass tilts in
 // place, so each round starts from a copy of one build instead of a build.
