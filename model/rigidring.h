@@ -24,8 +24,11 @@
 // turned about its own axis t_k. At 0 degrees all midpoints lie in the plane
 // z = 0, the even hinges horizontal and radial (vertex 2k inside), the odd
 // ones vertical (vertex 2k + 1 above), as in kaleidober's ring at 0 degrees;
-// 90 degrees exchanges the roles, and every face has turned to the viewer
-// once the angle has run through 360. In numbers: with the vertical e_z
+// at 90 degrees the ring is flat again with the even hinges vertical (vertex
+// 2k above) and the odd ones radial (vertex 2k inside), again as there. Each
+// quarter turn puts one hinge of every tetrahedron through a straight pose,
+// and every face has turned to the viewer once the angle has run through
+// 360. Angles are whole degrees mod 360. In numbers: with the vertical e_z
 // written in tetrahedron 0's frame, e_z . b_0 = -c sin tau and
 // e_z . b_1 = c cos tau, where e_z . t_0 = s, c = sqrt(1 - s^2) and
 // s / c^2 = -tan(2 pi / n) sin tau cos tau. (b_k points from vertex 2k to

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kaleido {
@@ -50,6 +51,32 @@ KaleidoModel built(std::int32_t n, std::int32_t edge, std::int32_t turn) {
     KaleidoModel m;
     EXPECT_TRUE(buildRigidRing(m, n, edge, turn));
     return m;
+}
+
+// Runs of frames render on several threads at once. First in this file, so
+// that in a whole run these builds are each count's first use.
+TEST(RigidRingBuild, ThreadsSharingTheFirstUseBuildTheSameRings) {
+    using Rings = std::vector<std::array<TPoint3D, ModelCapacity>>;
+    std::array<Rings, 4> results;
+    std::vector<std::thread> threads;
+    for (Rings& rings : results) {
+        threads.emplace_back([&rings] {
+            KaleidoModel m;
+            for (std::int32_t n : supportedCounts()) {
+                buildRigidRing(m, n, L, 77);
+                rings.push_back(m.Vertices);
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const Rings& rings : results) {
+        ASSERT_EQ(rings.size(), supportedCounts().size());
+        for (std::size_t i = 0; i < rings.size(); ++i) {
+            EXPECT_EQ(rings[i], built(supportedCounts()[i], L, 77).Vertices);
+        }
+    }
 }
 
 using Tetrahedron = std::array<TPoint3D, 4>;
@@ -530,7 +557,7 @@ TEST(RigidRingBuild, MatchesKnownCoordinates) {
         {22, 200, 43, {547.2449207, -103.7852499, -120.2061331}},
     };
     for (const Known& c : cases) {
-        const TPoint3D& v = built(c.count, L, c.turn).Vertices[c.index];
+        const TPoint3D v = built(c.count, L, c.turn).Vertices[c.index];
         EXPECT_NEAR(v.x, c.expected.x, 5e-7) << c.count << " " << c.turn << " " << c.index;
         EXPECT_NEAR(v.y, c.expected.y, 5e-7) << c.count << " " << c.turn << " " << c.index;
         EXPECT_NEAR(v.z, c.expected.z, 5e-7) << c.count << " " << c.turn << " " << c.index;
