@@ -42,8 +42,7 @@ TPoint3D unit(const TPoint3D& a) {
 }
 
 using Tetrahedron = std::array<TPoint3D, 4>;
-constexpr std::array<std::array<int, 2>, 6> Edges{
-    {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+constexpr std::array<std::array<int, 2>, 6> Edges{{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
 constexpr std::array<std::array<int, 3>, 4> Triangles{{{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
 
 // The ring for L = 1 at any angle and spacing.
@@ -51,7 +50,9 @@ struct Ring {
     std::int32_t n = 0;
     std::array<TPoint3D, 2 * MaxTetrahedra> vertices{};
     Tetrahedron tetrahedron(std::int32_t i) const {
-        const auto at = [&](std::int32_t k) { return vertices[static_cast<std::size_t>(k % (2 * n))]; };
+        const auto at = [&](std::int32_t k) {
+            return vertices[static_cast<std::size_t>(k % (2 * n))];
+        };
         return {at(2 * i), at(2 * i + 1), at(2 * i + 2), at(2 * i + 3)};
     }
 };
@@ -106,17 +107,22 @@ TPoint3D closestOnTriangle(const TPoint3D& p, const TPoint3D& a, const TPoint3D&
                            const TPoint3D& c) {
     const TPoint3D ab = b - a, ac = c - a, ap = p - a;
     const double d1 = dot(ab, ap), d2 = dot(ac, ap);
-    if (d1 <= 0 && d2 <= 0) return a;
+    if (d1 <= 0 && d2 <= 0)
+        return a;
     const TPoint3D bp = p - b;
     const double d3 = dot(ab, bp), d4 = dot(ac, bp);
-    if (d3 >= 0 && d4 <= d3) return b;
+    if (d3 >= 0 && d4 <= d3)
+        return b;
     const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + scaled(d1 / (d1 - d3), ab);
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + scaled(d1 / (d1 - d3), ab);
     const TPoint3D cp = p - c;
     const double d5 = dot(ab, cp), d6 = dot(ac, cp);
-    if (d6 >= 0 && d5 <= d6) return c;
+    if (d6 >= 0 && d5 <= d6)
+        return c;
     const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + scaled(d2 / (d2 - d6), ac);
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + scaled(d2 / (d2 - d6), ac);
     const double va = d3 * d6 - d5 * d4;
     if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
         return b + scaled((d4 - d3) / ((d4 - d3) + (d5 - d6)), c - b);
@@ -156,8 +162,8 @@ double distance(const Tetrahedron& a, const Tetrahedron& b) {
         const Tetrahedron& q = pass == 0 ? b : a;
         for (const TPoint3D& corner : p) {
             for (const auto& f : Triangles) {
-                best = std::min(best, length(corner - closestOnTriangle(corner, q[f[0]], q[f[1]],
-                                                                        q[f[2]])));
+                best = std::min(
+                    best, length(corner - closestOnTriangle(corner, q[f[0]], q[f[1]], q[f[2]])));
             }
         }
     }
@@ -281,12 +287,11 @@ BuiltFigures builtFigures(std::int32_t n) {
             }
             const TPoint3D b0 = unit(t[1] - t[0]);
             const TPoint3D b1 = unit(t[3] - t[2]);
-            f.angleError =
-                std::max(f.angleError, std::abs(std::asin(std::clamp(dot(b0, b1), -1.0, 1.0))) *
-                                           180 / Pi);
+            f.angleError = std::max(
+                f.angleError, std::abs(std::asin(std::clamp(dot(b0, b1), -1.0, 1.0))) * 180 / Pi);
             const TPoint3D s = scaled(0.5, (t[2] + t[3]) - (t[0] + t[1]));
-            f.closure = std::max({f.closure, std::abs(length(s) / d - 1),
-                                  std::abs(dot(s, b0)) / d, std::abs(dot(s, b1)) / d});
+            f.closure = std::max({f.closure, std::abs(length(s) / d - 1), std::abs(dot(s, b0)) / d,
+                                  std::abs(dot(s, b1)) / d});
         }
         previous = m;
     }
@@ -298,13 +303,14 @@ BuiltFigures builtFigures(std::int32_t n) {
 
 int main() {
     using namespace kaleido;
-    std::printf("Rigid ring: n congruent tetrahedra, hinge edges 2L, the hinges' midpoints d apart.\n"
-                "Turning angle tau: the angle through which every tetrahedron has turned about\n"
-                "its own axis (the common perpendicular of its two hinge edges); at 0 degrees the\n"
-                "ring lies flat, even hinges horizontal and radial, odd hinges vertical.\n"
-                "Figures of the built model (L = %d) over the whole degrees 0..359; closest\n"
-                "approach over the turn in steps of 0.05 degrees.\n\n",
-                EdgeLength);
+    std::printf(
+        "Rigid ring: n congruent tetrahedra, hinge edges 2L, the hinges' midpoints d apart.\n"
+        "Turning angle tau: the angle through which every tetrahedron has turned about\n"
+        "its own axis (the common perpendicular of its two hinge edges); at 0 degrees the\n"
+        "ring lies flat, even hinges horizontal and radial, odd hinges vertical.\n"
+        "Figures of the built model (L = %d) over the whole degrees 0..359; closest\n"
+        "approach over the turn in steps of 0.05 degrees.\n\n",
+        EdgeLength);
     std::printf("%3s %8s %11s %11s %11s %9s %12s %8s %12s %8s\n", "n", "d/L", "edge err",
                 "hinge err", "closure", "step %2L", "others / L", "at deg", "hinge deg", "at deg");
     for (std::int32_t n = 6; n <= MaxTetrahedra; n += 2) {
@@ -314,12 +320,13 @@ int main() {
                     rigidRingSpacing(n), f.edgeError, f.angleError, f.closure, 100 * f.step,
                     a.others, a.othersAt, a.hinge * 180 / Pi, a.hingeAt);
     }
-    std::printf("\nedge err: largest relative error of a tetrahedron's six edges; hinge err: largest\n"
-                "deviation of two consecutive hinges from 90 degrees; closure: largest relative\n"
-                "error of a side of the midpoint polygon or of its right angles to the hinges;\n"
-                "step: largest move of a vertex from one degree to the next; others: closest\n"
-                "approach of two tetrahedra without a common hinge; hinge deg: the smallest angle\n"
-                "between two neighbours seen along their common hinge.\n\n");
+    std::printf(
+        "\nedge err: largest relative error of a tetrahedron's six edges; hinge err: largest\n"
+        "deviation of two consecutive hinges from 90 degrees; closure: largest relative\n"
+        "error of a side of the midpoint polygon or of its right angles to the hinges;\n"
+        "step: largest move of a vertex from one degree to the next; others: closest\n"
+        "approach of two tetrahedra without a common hinge; hinge deg: the smallest angle\n"
+        "between two neighbours seen along their common hinge.\n\n");
 
     // Six tetrahedra: bisect the spacing at which any two first overlap.
     const std::int32_t n = 6;

@@ -83,8 +83,7 @@ using Tetrahedron = std::array<TPoint3D, 4>;
 
 Tetrahedron tetrahedron(const KaleidoModel& m, std::int32_t i) {
     // The wrap-around copies hold the last tetrahedron's second hinge.
-    return {m.Vertices[2 * i], m.Vertices[2 * i + 1], m.Vertices[2 * i + 2],
-            m.Vertices[2 * i + 3]};
+    return {m.Vertices[2 * i], m.Vertices[2 * i + 1], m.Vertices[2 * i + 2], m.Vertices[2 * i + 3]};
 }
 
 TPoint3D hingeMidpoint(const KaleidoModel& m, std::int32_t k) {
@@ -95,8 +94,7 @@ TPoint3D hingeDirection(const KaleidoModel& m, std::int32_t k) {
     return unit(m.Vertices[2 * k + 1] - m.Vertices[2 * k]);
 }
 
-constexpr std::array<std::array<int, 2>, 6> Edges{
-    {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+constexpr std::array<std::array<int, 2>, 6> Edges{{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
 constexpr std::array<std::array<int, 3>, 4> Triangles{{{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
 
 // The largest gap between the two solids' shadows on any axis the
@@ -143,8 +141,8 @@ double separation(const Tetrahedron& a, const Tetrahedron& b) {
 double clearanceAtHinge(const Tetrahedron& a, const Tetrahedron& b) {
     const TPoint3D p = a[2];
     const TPoint3D axis = unit(a[3] - p);
-    const TPoint3D across = unit(cross(axis, std::abs(axis.x) < 0.9 ? TPoint3D{1, 0, 0}
-                                                                        : TPoint3D{0, 1, 0}));
+    const TPoint3D across =
+        unit(cross(axis, std::abs(axis.x) < 0.9 ? TPoint3D{1, 0, 0} : TPoint3D{0, 1, 0}));
     const TPoint3D third = cross(axis, across);
     const auto angle = [&](const TPoint3D& x) {
         return std::atan2(dot(x - p, third), dot(x - p, across));
@@ -247,8 +245,7 @@ TEST_P(RigidRingTurn, StaysRigidClosedAndFreeOfCollisions) {
             for (std::int32_t f = 4 * i; f < 4 * i + 4; ++f) {
                 const TFace& face = m.Faces[f];
                 const TPoint3D& p = m.Vertices[face.A];
-                const TPoint3D normal =
-                    cross(m.Vertices[face.B] - p, m.Vertices[face.C] - p);
+                const TPoint3D normal = cross(m.Vertices[face.B] - p, m.Vertices[face.C] - p);
                 for (std::int32_t corner = 2 * i; corner < 2 * i + 4; ++corner) {
                     if (corner != face.A && corner != face.B && corner != face.C) {
                         ASSERT_LT(dot(normal, m.Vertices[corner] - p), 0.0) << "face " << f;
@@ -360,9 +357,9 @@ TEST(RigidRingPose, SymmetricPosesFollowFromPlaneGeometry) {
             const TPoint3D image{c * p.x - s * p.y, s * p.x + c * p.y, -p.z};
             // Onto one end or the other of the next hinge edge.
             const std::int32_t next = 2 * (k / 2 + 1);
-            EXPECT_NEAR(std::min(length(image - m.Vertices[next]),
-                                 length(image - m.Vertices[next + 1])),
-                        0.0, 1e-9 * L)
+            EXPECT_NEAR(
+                std::min(length(image - m.Vertices[next]), length(image - m.Vertices[next + 1])),
+                0.0, 1e-9 * L)
                 << k;
         }
     }
