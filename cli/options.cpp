@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "exportfailure.h"
 #include "filewriter.h"
 
 #include <algorithm>
@@ -12,23 +13,6 @@
 #include <vector>
 
 namespace kaleido {
-
-std::string quoteArgument(std::string_view text) {
-    std::string out = "'";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '\'';
-    return out;
-}
 
 namespace {
 
@@ -196,43 +180,7 @@ ParseOutcome failure(std::string message) {
     return {std::nullopt, std::move(message)};
 }
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> Formats{{
-    {"png", OutputFormat::Png},
-    {"gif", OutputFormat::Gif},
-    {"svg", OutputFormat::Svg},
-    {"json", OutputFormat::Json},
-    {"obj", OutputFormat::Obj},
-}};
-
 } // namespace
-
-std::vector<std::string_view> outputExtensions() {
-    std::vector<std::string_view> names;
-    for (const auto& entry : Formats) {
-        names.push_back(entry.first);
-    }
-    return names;
-}
-
-std::optional<OutputFormat> formatForPath(std::string_view path) {
-    if (path == "-") {
-        return OutputFormat::Json;
-    }
-    const auto dot = path.rfind('.');
-    const auto slash = path.find_last_of("/\\");
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
-        return std::nullopt;
-    }
-    std::string ext(path.substr(dot + 1));
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const auto& [name, format] : Formats) {
-        if (ext == name) {
-            return format;
-        }
-    }
-    return std::nullopt;
-}
 
 namespace {
 
