@@ -11,6 +11,7 @@
 # earlier commit is checked out and built in a temporary folder that goes
 # when the script ends; the working tree's exporter is built in
 # build/compare-PRESET, so a second run only builds what changed.
+# KALEIDO_COMPARE_KEEP=FOLDER keeps both sets of outputs there, to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rev=${1:-HEAD~}
@@ -150,6 +151,10 @@ for line in "${cases[@]}"; do
     bytes=$((bytes + $(du -sb "$scratch/new/$name" | cut -f1)))
 done
 
+if [ -n "${KALEIDO_COMPARE_KEEP:-}" ]; then
+    mkdir -p "$KALEIDO_COMPARE_KEEP"
+    cp -r "$scratch/old" "$scratch/new" "$KALEIDO_COMPARE_KEEP/"
+fi
 elapsed=$((SECONDS - started))
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAIL: ${#failed[@]} of ${#cases[@]} cases differ from $(git rev-parse --short "$commit"):" \
