@@ -46,12 +46,12 @@ const FileSteps& systemFileSteps();
 
 // The step of writing a file that failed.
 enum class FileStep {
-    Inspect, // finding out what the name names
-    Create,  // making the temporary file (or a folder to write into)
-    Open,    // opening a device or FIFO
-    Write,
-    Sync, // putting the bytes on the disk
-    Close,
+    Inspect,       // finding out what the name names
+    Create,        // making the temporary file, or a folder to write into
+    Open,          // opening a device or FIFO
+    Write,         // writing the bytes
+    Sync,          // putting them on the disk
+    Close,         // closing the file
     Replace,       // renaming the new file over the old one
     SyncDirectory, // putting the rename on the disk; the new file is in place
 };
