@@ -3,7 +3,7 @@
 // "Animation speichern …". The window holds them as replaceable functions,
 // so that saving can be driven without a dialog.
 
-#include "options.h"
+#include "settings.h"
 
 #include <QString>
 

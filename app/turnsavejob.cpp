@@ -1,6 +1,5 @@
 #include "turnsavejob.h"
 
-#include "turnexport.h"
 #include "turnsave.h"
 
 #include <QCoreApplication>
@@ -8,32 +7,18 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <sstream>
-#include <string_view>
-
 namespace kaleido {
 namespace {
 
 constexpr int PollIntervalMs = 50;
 
-// The exporter's message without its program name, its line end and, where
-// it names a file it could not write, that preamble: the box says in German
-// what failed and adds the system's reason.
-QString reasonOf(std::string message) {
-    constexpr std::string_view Program = "kaleidozyklus-export: ";
-    constexpr std::string_view CannotWrite = "cannot write '";
-    if (message.starts_with(Program)) {
-        message.erase(0, Program.size());
+// What the box adds to its German sentence: the system's reason where a file
+// failed, and where in the run; otherwise the exporter's own words.
+QString reasonOf(const ExportFailure& failure) {
+    if (failure.kind == ExportFailure::Kind::File) {
+        return QString::fromStdString(failure.file.reason + sequencePosition(failure));
     }
-    if (message.starts_with(CannotWrite)) {
-        if (const auto end = message.find("': "); end != std::string::npos) {
-            message.erase(0, end + 3);
-        }
-    }
-    while (!message.empty() && message.back() == '\n') {
-        message.pop_back();
-    }
-    return QString::fromStdString(message);
+    return QString::fromStdString(describe(failure));
 }
 
 } // namespace
@@ -57,11 +42,9 @@ TurnSaveJob::TurnSaveJob(const ExportRequest& request, QWidget* parent)
     m_poll->start(PollIntervalMs);
 
     m_run = std::thread([this, request] {
-        std::ostringstream err;
         TurnRunControl control(m_stop);
         control.afterFrame = [this](std::int32_t written) { m_written = written; };
-        m_status = exportTurnWhole(request, err, control);
-        m_message = err.str();
+        m_failure = runTurnWhole(request, control);
         m_done = true;
     });
 }
@@ -91,12 +74,12 @@ void TurnSaveJob::poll() {
     m_poll->stop();
     m_run.join();
     // A run that was done before it saw the cancel has saved everything.
-    const bool cancelled = m_status != ExitOk && m_stop.load();
-    const bool failed = !cancelled && m_status != ExitOk;
+    const bool cancelled = m_failure && m_stop.load();
+    const bool failed = !cancelled && m_failure;
     if (m_dialog) {
         m_dialog->hide();
     }
-    emit finished(cancelled, failed ? reasonOf(m_message) : QString());
+    emit finished(cancelled, failed ? reasonOf(*m_failure) : QString());
 }
 
 } // namespace kaleido

@@ -4,7 +4,8 @@
 // one report when it is over. Cancelling, failing or closing the window
 // leaves no file behind.
 
-#include "options.h"
+#include "exportfailure.h"
+#include "settings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class QProgressDialog;
@@ -41,8 +43,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<std::int32_t> m_written{0};
     std::atomic<bool> m_done{false};
-    int m_status = 0;      // written by the run before m_done is raised
-    std::string m_message; // likewise
+    std::optional<ExportFailure> m_failure; // written by the run before m_done is raised
     QPointer<QProgressDialog> m_dialog;
     QTimer* m_poll;
     std::thread m_run;

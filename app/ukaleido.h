@@ -20,8 +20,8 @@
 #include "errorguard.h"
 #include "frame.h"
 #include "kaleidomodel.h"
-#include "options.h"
 #include "savetargets.h"
+#include "settings.h"
 
 #include <QImage>
 #include <QWidget>

@@ -3,9 +3,9 @@
 // reproduce every saved file with --scale and --pixel-ratio.
 #include "ukaleido.h"
 
-#include "exporter.h"
 #include "framepainter.h"
 #include "paintbox.h"
+#include "pictureexport.h"
 #include "savetargets.h"
 #include "scene.h"
 #include "spinedit.h"
@@ -19,17 +19,6 @@
 #include <memory>
 
 namespace kaleido {
-namespace {
-
-// The writer's message without the "cannot write 'name': " it starts with:
-// the box names the failure in German and adds the system's reason.
-QString systemReason(const std::string& message, const std::string& path) {
-    const std::string prefix = "cannot write " + quoteArgument(path) + ": ";
-    return QString::fromStdString(message.starts_with(prefix) ? message.substr(prefix.size())
-                                                              : message);
-}
-
-} // namespace
 
 ExportSettings Tfkaleido::shownSettings() const {
     ExportSettings settings;
@@ -63,18 +52,15 @@ void Tfkaleido::saveImage() {
 }
 
 void Tfkaleido::savePicture(const PictureTarget& target) {
-    const auto scene = std::make_unique<Scene>();
-    composeScene(shownSettings(), *scene);
-    const QByteArray bytes = encodeScene(target.format, *scene);
-    const QString failed = tr("Das Bild konnte nicht gespeichert werden.");
-    if (bytes.isEmpty()) {
-        showSaveFailure(failed, platformText(ResourcesExhaustedText));
+    const auto failure = exportPicture(shownSettings(), target.format, target.path.toStdString());
+    if (!failure) {
         return;
     }
-    const std::string path = target.path.toStdString();
-    if (const std::string error = writeFileAtomically(path, bytes); !error.empty()) {
-        showSaveFailure(failed, systemReason(error, path));
-    }
+    // Without a stop request the picture can only lack memory or its file.
+    const QString failed = tr("Das Bild konnte nicht gespeichert werden.");
+    showSaveFailure(failed, failure->kind == ExportFailure::Kind::File
+                                ? QString::fromStdString(failure->file.reason)
+                                : platformText(ResourcesExhaustedText));
 }
 
 void Tfkaleido::copyImage() {

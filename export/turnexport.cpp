@@ -1,12 +1,11 @@
 #include "turnexport.h"
 
-#include "exporter.h"
+#include "encodescene.h"
 #include "filewriter.h"
 #include "framememory.h"
 #include "framepicture.h"
 #include "gifwriter.h"
 #include "indexhandover.h"
-#include "options.h"
 #include "parallelrender.h"
 #include "scene.h"
 #include "turnsequence.h"
@@ -14,22 +13,68 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <optional>
-#include <ostream>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kaleido {
 namespace {
 
-constexpr std::string_view ProgramName = "kaleidozyklus-export";
+using Kind = ExportFailure::Kind;
+
 constexpr std::int32_t FacesPerTetrahedron = 4;
+
+// A 32-bit picture, plus room for its encoded copy (PNG or GIF, seldom more
+// than the picture) and, for a GIF, the frame before it as indices.
+constexpr std::int64_t PngBytesPerPixel = 8;
+constexpr std::int64_t GifBytesPerPixel = 12;
+// Text formats do not grow with the surface: a few hundred faces at most.
+constexpr std::int64_t TextFrameBytes = 1 << 20;
+
+// The memory one frame needs from its start to its write, at the most.
+std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t height) {
+    const std::int64_t pixels = std::int64_t{width} * std::int64_t{height};
+    switch (format) {
+    case OutputFormat::Png:
+        return pixels * PngBytesPerPixel;
+    case OutputFormat::Gif:
+        return pixels * GifBytesPerPixel;
+    case OutputFormat::Svg:
+    case OutputFormat::Json:
+    case OutputFormat::Obj:
+        break;
+    }
+    return TextFrameBytes;
+}
 
 struct RunPlan {
     std::vector<std::int32_t> angles;
     int threads = 1;
     int window = 1;
 };
+
+ExportFailure failureOf(Kind kind, const ExportRequest& request) {
+    ExportFailure failure;
+    failure.kind = kind;
+    failure.output = request.output;
+    failure.frames = request.frames;
+    return failure;
+}
+
+ExportFailure encodingFailure(const ExportRequest& request, std::string detail) {
+    ExportFailure failure = failureOf(Kind::Encoding, request);
+    failure.detail = std::move(detail);
+    return failure;
+}
+
+// Why a GIF could not be written: the file's own failure if it has one,
+// otherwise what giflib said.
+ExportFailure gifFailure(const OutputFile& file, const ExportRequest& request,
+                         const std::string& otherwise) {
+    return file.failure() ? fileExportFailure(*file.failure())
+                          : encodingFailure(request, otherwise);
+}
 
 std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn) {
     ExportSettings settings = base;
@@ -69,30 +114,20 @@ struct FileWork {
     QByteArray bytes;
 };
 
-void reportWritten(std::int32_t written, ProgressReport& progress, const TurnRunControl& control) {
-    progress.update(written);
+void reportWritten(std::int32_t written, const TurnRunControl& control) {
     if (control.afterFrame) {
         control.afterFrame(written);
     }
 }
 
-void reportStop(std::ostream& err, std::string_view what) {
-    err << ProgramName << ": stopped; " << what << '\n';
+void reportFramesDone(std::int32_t written, bool completed, const TurnRunControl& control) {
+    if (control.afterFrames) {
+        control.afterFrames(written, completed);
+    }
 }
 
-// Why a run could not write its file: the file's own reason if it has one.
-std::string fileFailure(const OutputFile& file, const std::string& otherwise) {
-    return file.error().empty() ? quoteArgument(file.path()) + ": " + otherwise : file.error();
-}
-
-void reportThreadsShort(std::ostream& err, int started, int wanted) {
-    err << ProgramName << ": could start only " << started << " of " << wanted
-        << " threads; going on with "
-        << (started > 0 ? std::to_string(started) : std::string("the main thread alone")) << '\n';
-}
-
-int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t step,
-             std::ostream& err, const TurnRunControl& control) {
+std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPlan& plan,
+                                      std::int32_t step, const TurnRunControl& control) {
     const ExportSettings& settings = request.settings;
     const GifPalette palette =
         paletteForFaceCount(FacesPerTetrahedron * usableTetrahedronCount(settings.count));
@@ -101,14 +136,13 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
 
     OutputFile file(request.output);
     if (!file.open()) {
-        err << ProgramName << ": " << file.error() << '\n';
-        return ExitWriteFailed;
+        return fileExportFailure(*file.failure());
     }
-    GifStream stream(file, settings.width, settings.height, palette);
+    GifStream stream([&file](std::string_view bytes) { return file.write(bytes); }, settings.width,
+                     settings.height, palette);
     std::string error;
     if (!stream.begin(error)) {
-        err << ProgramName << ": " << fileFailure(file, error) << '\n';
-        return ExitWriteFailed;
+        return gifFailure(file, request, error);
     }
 
     // Each frame is stored as what changed since the one before. A worker
@@ -144,52 +178,47 @@ int writeGif(const ExportRequest& request, const RunPlan& plan, std::int32_t ste
                                     palette, work.error, &control.stop);
         return work;
     };
-    ProgressReport progress(err, control.progress, count);
     std::int32_t written = 0;
+    std::optional<ExportFailure> failure;
     const std::function<bool(std::int32_t, GifWork&)> consume = [&](std::int32_t k, GifWork& work) {
         if (!work.frame) {
             // A frame given up on for the stop request is no failure.
-            error = quoteArgument(request.output) + ": " + work.error;
+            failure = encodingFailure(request, work.error);
             return control.stop.load();
         }
         if (!stream.addFrame(*work.frame, delay, error)) {
-            error = fileFailure(file, error);
+            failure = gifFailure(file, request, error);
             return false;
         }
         written = k + 1;
-        reportWritten(written, progress, control);
+        reportWritten(written, control);
         return true;
     };
-    const RunOutcome outcome =
-        runInOrder(count, plan.threads, plan.window, produce, consume, control.stop,
-                   [&err](int started, int wanted) { reportThreadsShort(err, started, wanted); });
+    const RunOutcome outcome = runInOrder(count, plan.threads, plan.window, produce, consume,
+                                          control.stop, control.threadsShort);
     const bool completed = outcome == RunOutcome::Completed && !control.stop.load();
-    progress.finish(written, completed);
+    reportFramesDone(written, completed, control);
     if (outcome == RunOutcome::Failed) {
-        err << ProgramName << ": " << error << '\n';
-        return ExitWriteFailed;
+        return failure; // set by the frame that ended the run
     }
     if (!completed) {
-        reportStop(err, quoteArgument(request.output) + " was not written");
-        return control.stoppedStatus();
+        return failureOf(Kind::Stopped, request);
     }
     if (!stream.finish(error) || !file.commit()) {
-        err << ProgramName << ": " << fileFailure(file, error) << '\n';
-        return ExitWriteFailed;
+        return gifFailure(file, request, error);
     }
-    return ExitOk;
+    return std::nullopt;
 }
 
-int writeFiles(const ExportRequest& request, const RunPlan& plan,
-               const std::optional<NamePattern>& pattern, std::ostream& err,
-               const TurnRunControl& control) {
+std::optional<ExportFailure> writeFiles(const ExportRequest& request, const RunPlan& plan,
+                                        const std::optional<NamePattern>& pattern,
+                                        const TurnRunControl& control) {
     const auto count = static_cast<std::int32_t>(plan.angles.size());
     const std::function<FileWork(std::int32_t)> produce = [&](std::int32_t k) {
         return FileWork{
             encodeScene(request.format, *sceneAt(request.settings, plan.angles[k]), &control.stop)};
     };
-    ProgressReport progress(err, control.progress, count);
-    std::string error;
+    std::optional<ExportFailure> failure;
     std::int32_t written = 0;
     const std::function<bool(std::int32_t, FileWork&)> consume = [&](std::int32_t k,
                                                                      FileWork& work) {
@@ -200,34 +229,33 @@ int writeFiles(const ExportRequest& request, const RunPlan& plan,
             throw std::bad_alloc(); // only a picture without memory comes out empty
         }
         const std::string name = pattern ? pattern->nameFor(k) : request.output;
-        error = writeWholeFile(name, std::string_view(work.bytes.constData(),
-                                                      static_cast<std::size_t>(work.bytes.size())));
-        if (!error.empty()) {
-            if (count > 1) {
-                error += "; frame " + std::to_string(k) + " of " + std::to_string(count) + ", " +
-                         std::to_string(written) + " written before it";
-            }
+        if (auto fileFailure = writeWholeFile(
+                name, std::string_view(work.bytes.constData(),
+                                       static_cast<std::size_t>(work.bytes.size())))) {
+            failure = fileExportFailure(std::move(*fileFailure));
+            failure->frame = k;
+            failure->frames = count;
+            failure->written = written;
             return false;
         }
         written = k + 1;
-        reportWritten(written, progress, control);
+        reportWritten(written, control);
         return true;
     };
-    const RunOutcome outcome =
-        runInOrder(count, plan.threads, plan.window, produce, consume, control.stop,
-                   [&err](int started, int wanted) { reportThreadsShort(err, started, wanted); });
+    const RunOutcome outcome = runInOrder(count, plan.threads, plan.window, produce, consume,
+                                          control.stop, control.threadsShort);
     const bool completed = outcome == RunOutcome::Completed && written == count;
-    progress.finish(written, completed);
+    reportFramesDone(written, completed, control);
     if (outcome == RunOutcome::Failed) {
-        err << ProgramName << ": " << error << '\n';
-        return ExitWriteFailed;
+        return failure; // set by the frame that ended the run
     }
     if (!completed) {
-        reportStop(err, std::to_string(written) + " of " + std::to_string(count) +
-                            " files written, each of them whole");
-        return control.stoppedStatus();
+        ExportFailure stopped = failureOf(Kind::StoppedPartway, request);
+        stopped.frames = count;
+        stopped.written = written;
+        return stopped;
     }
-    return ExitOk;
+    return std::nullopt;
 }
 
 } // namespace
@@ -236,11 +264,9 @@ int gifDelayCentiseconds(std::int32_t step) {
     return std::max(step, MinGifDelayCentiseconds);
 }
 
-int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunControl& control) {
+std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRunControl& control) {
     if (request.output == "-") {
-        err << ProgramName
-            << ": --output: standard output takes one picture; give a file name for --frames\n";
-        return ExitUsage;
+        return failureOf(Kind::StandardOutputRun, request);
     }
     const bool gif = request.format == OutputFormat::Gif;
     std::optional<NamePattern> pattern;
@@ -248,14 +274,12 @@ int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunCon
         std::string error;
         pattern = NamePattern::parse(request.output, error);
         if (!pattern) {
-            err << ProgramName << ": --output: " << error << '\n';
-            return ExitUsage;
+            ExportFailure failure = failureOf(Kind::BadPattern, request);
+            failure.detail = error;
+            return failure;
         }
     } else if (!gif && request.frames > 1) {
-        err << ProgramName << ": --output: " << quoteArgument(request.output)
-            << " has no frame number; with --frames " << request.frames
-            << " use %d or %0Nd in the name (such as turn-%03d.png)\n";
-        return ExitUsage;
+        return failureOf(Kind::NoFrameNumber, request);
     }
     const std::int32_t step = request.step.value_or(gif ? DefaultGifStep : 1);
 
@@ -269,17 +293,17 @@ int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunCon
     plan.threads = threadsWithin(perFrame, available, threadReservationBytes(), plan.threads);
     plan.window = framesInFlight(perFrame, available, plan.threads);
     if (plan.window == 0) {
-        constexpr std::int64_t MiB = std::int64_t{1} << 20;
-        err << ProgramName << ": " << pictureFailure(request.settings) << " (a "
-            << request.settings.width << "x" << request.settings.height << " frame needs about "
-            << perFrame / MiB << " MiB, more than the " << available / MiB
-            << " MiB of memory available; choose a smaller --size)\n";
-        return ExitWriteFailed;
+        ExportFailure failure = failureOf(Kind::FrameTooLarge, request);
+        failure.width = request.settings.width;
+        failure.height = request.settings.height;
+        failure.frameBytes = perFrame;
+        failure.availableBytes = available;
+        return failure;
     }
     plan.threads = std::min(plan.threads, plan.window);
     plan.angles = turnAngles(request.settings.turn, request.frames, step, request.reverse);
-    return gif ? writeGif(request, plan, step, err, control)
-               : writeFiles(request, plan, pattern, err, control);
+    return gif ? writeGif(request, plan, step, control)
+               : writeFiles(request, plan, pattern, control);
 }
 
 } // namespace kaleido

@@ -3,14 +3,13 @@
 // one numbered file per picture. Frames are made in parallel and written in
 // order as they come, so memory stays bounded however many are asked for.
 
-#include "options.h"
-#include "progress.h"
+#include "exportfailure.h"
+#include "settings.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
+#include <optional>
 
 namespace kaleido {
 
@@ -25,16 +24,18 @@ struct TurnRunControl {
     explicit TurnRunControl(const std::atomic<bool>& stopFlag) : stop(stopFlag) {}
 
     const std::atomic<bool>& stop;
-    ProgressStyle progress = ProgressStyle::Silent;
-    // The exit status of a stopped run.
-    std::function<int()> stoppedStatus = [] { return ExitSignalBase + SIGINT; };
     // Called after each frame is written, with the count written so far.
     std::function<void(std::int32_t)> afterFrame;
+    // Called once the frames are done with or given up on, before the file
+    // of a GIF is finished: how many were written, and whether all of them.
+    std::function<void(std::int32_t written, bool completed)> afterFrames;
+    // Called once when fewer threads could be started than planned.
+    std::function<void(int started, int wanted)> threadsShort;
     std::int64_t memoryAvailable = 0; // bytes; 0: what the system reports
 };
 
 // Writes the run that `request` asks for (a GIF, or --frames with another
-// format). Errors go to `err`; returns the exit status.
-int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunControl& control);
+// format); empty when all of it is written.
+std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRunControl& control);
 
 } // namespace kaleido

@@ -7,20 +7,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <ostream>
 #include <string>
 
 namespace kaleido {
-namespace {
 
-constexpr std::string_view ProgramName = "kaleidozyklus-export";
-
-} // namespace
-
-int exportTurnWhole(const ExportRequest& request, std::ostream& err,
-                    const TurnRunControl& control) {
+std::optional<ExportFailure> runTurnWhole(const ExportRequest& request,
+                                          const TurnRunControl& control) {
     if (request.format == OutputFormat::Gif || !NamePattern::looksLikePattern(request.output)) {
-        return exportTurn(request, err, control);
+        return runTurn(request, control);
     }
     // Only the file name is numbered; the folder is taken as it is.
     const QFileInfo target(QString::fromStdString(request.output));
@@ -29,22 +23,24 @@ int exportTurnWhole(const ExportRequest& request, std::ostream& err,
     std::string error;
     const std::optional<NamePattern> pattern = NamePattern::parse(fileName, error);
     if (!pattern) {
-        err << ProgramName << ": --output: " << error << '\n';
-        return ExitUsage;
+        ExportFailure failure;
+        failure.kind = ExportFailure::Kind::BadPattern;
+        failure.output = request.output;
+        failure.detail = error;
+        return failure;
     }
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.kaleidozyklus-XXXXXX"));
     if (!staging.isValid()) {
-        err << ProgramName << ": cannot write " << quoteArgument(folder + "/") << ": "
-            << staging.errorString().toStdString() << '\n';
-        return ExitWriteFailed;
+        FileFailure failure{folder + "/", FileStep::Create, 0, staging.errorString().toStdString()};
+        return fileExportFailure(std::move(failure));
     }
     // A percent sign in the folder's name stands for itself.
     QString stagingFolderPattern = staging.path();
     stagingFolderPattern.replace(QLatin1Char('%'), QStringLiteral("%%"));
     ExportRequest staged = request;
     staged.output = (stagingFolderPattern + QLatin1Char('/') + target.fileName()).toStdString();
-    if (const int status = exportTurn(staged, err, control); status != ExitOk) {
-        return status; // the staging folder goes with everything in it
+    if (auto failure = runTurn(staged, control)) {
+        return failure; // the staging folder goes with everything in it
     }
     // Each file is whole and on the disk already; moving it is one rename.
     const FileSteps& steps = systemFileSteps();
@@ -53,19 +49,14 @@ int exportTurnWhole(const ExportRequest& request, std::ostream& err,
     for (std::int32_t k = 0; k < request.frames; ++k) {
         const std::string name = pattern->nameFor(k);
         lastMoved = folder + "/" + name;
-        if (const int failure = steps.replace(stagingFolder + "/" + name, lastMoved);
-            failure != 0) {
-            err << ProgramName << ": cannot write " << quoteArgument(lastMoved) << ": "
-                << systemErrorText(failure) << '\n';
-            return ExitWriteFailed;
+        if (const int e = steps.replace(stagingFolder + "/" + name, lastMoved); e != 0) {
+            return fileExportFailure(fileFailure(lastMoved, FileStep::Replace, e));
         }
     }
-    if (const int failure = steps.syncDirectory(lastMoved); failure != 0) {
-        err << ProgramName << ": cannot write " << quoteArgument(lastMoved) << ": "
-            << systemErrorText(failure) << '\n';
-        return ExitWriteFailed;
+    if (const int e = steps.syncDirectory(lastMoved); e != 0) {
+        return fileExportFailure(fileFailure(lastMoved, FileStep::SyncDirectory, e));
     }
-    return ExitOk;
+    return std::nullopt;
 }
 
 } // namespace kaleido

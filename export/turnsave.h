@@ -5,13 +5,13 @@
 // into a hidden folder beside their place and moved there only when every one
 // of them is done, so a stopped or failed run leaves none of them behind.
 
-#include "options.h"
 #include "turnexport.h"
 
-#include <iosfwd>
+#include <optional>
 
 namespace kaleido {
 
-int exportTurnWhole(const ExportRequest& request, std::ostream& err, const TurnRunControl& control);
+std::optional<ExportFailure> runTurnWhole(const ExportRequest& request,
+                                          const TurnRunControl& control);
 
 } // namespace kaleido

@@ -1,7 +1,7 @@
 #include "turnsequence.h"
 
 #include "animationstep.h"
-#include "options.h"
+#include "exportfailure.h"
 
 #include <algorithm>
 

@@ -42,7 +42,7 @@ run() { # format threads directory [label]
     [ "$1" = gif ] && out="$3/turn.gif"
     local start end
     start=$(now)
-    "$build/export/kaleidozyklus-export" --frames "$frames" --step 1 --threads "$2" --quiet -o "$out"
+    "$build/cli/kaleidozyklus-export" --frames "$frames" --step 1 --threads "$2" --quiet -o "$out"
     end=$(now)
     awk -v f="$1" -v t="$2" -v n="$frames" -v ns="$((end - start))" -v label="${4:-}" \
         'BEGIN { printf "  %-4s %d thread%s %8.1f frames/s  (%.2f s)%s\n", f, t, t == 1 ? " " : "s", n / (ns / 1e9), ns / 1e9, label }'
@@ -58,7 +58,7 @@ run png "$cores" "$disk" "  to the disk, each file synced"
 echo
 echo "One PNG of 16384x16384 (the picture alone is 1024 MiB):"
 /usr/bin/time -f "  %e s, %U s user, %S s system, peak memory %M KiB" \
-    "$build/export/kaleidozyklus-export" --size 16384x16384 --quiet -o "$scratch/big.png"
+    "$build/cli/kaleidozyklus-export" --size 16384x16384 --quiet -o "$scratch/big.png"
 echo "  file: $(stat -c %s "$scratch/big.png") bytes"
 rm -f "$scratch/big.png"
 

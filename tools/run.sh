@@ -8,5 +8,5 @@ cmake --build --preset release --target kaleidozyklus kaleidozyklus-export
 if [ -x build/release/app/kaleidozyklus ]; then
     exec build/release/app/kaleidozyklus "$@"
 fi
-build/release/export/kaleidozyklus-export -o kaleidozyklus.png "$@"
+build/release/cli/kaleidozyklus-export -o kaleidozyklus.png "$@"
 echo "wrote kaleidozyklus.png"

@@ -43,7 +43,7 @@ export KALEIDO_WINDOWS_QT KALEIDO_WINDOWS_LIBS
 
 # The Linux exporter, to compare the Windows programs' files and pictures
 # with (already there after tools/test.sh).
-linux_exporter=$PWD/build/dev/export/kaleidozyklus-export
+linux_exporter=$PWD/build/dev/cli/kaleidozyklus-export
 if [ "$step" != build ]; then
     [ -d build/dev ] || cmake --preset dev >/dev/null
     cmake --build --preset dev --target kaleidozyklus-export >/dev/null

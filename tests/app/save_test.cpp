@@ -2,6 +2,7 @@
 // exporter's for the same settings, failures show one box and replace
 // nothing, a cancelled animation leaves no file.
 #include "exporter.h"
+#include "filewriter.h"
 #include "savetargets.h"
 #include "textformats.h"
 #include "turnsavejob.h"
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <functional>
 #include <sstream>
 
 namespace kaleido {
@@ -348,6 +351,34 @@ TEST_F(SaveTest, AFailedAnimationShowsOneBox) {
             QStringLiteral("Die Animation konnte nicht gespeichert werden.\n\n")));
         EXPECT_FALSE(box->text().contains(QStringLiteral("cannot write"))); // the reason only
         EXPECT_FALSE(box->text().endsWith(QStringLiteral("\n\n")));
+        delete box;
+    }
+}
+
+TEST_F(SaveTest, AFailureBoxAddsTheSystemsReasonAndNothingElse) {
+    const QString reason = QString::fromStdString(systemErrorText(ENOENT));
+    const struct {
+        const char* name;
+        std::function<void()> save;
+        QString text;
+    } cases[] = {
+        {"a picture",
+         [&] {
+             window->savePicture({file("missing/p.png"), OutputFormat::Png});
+         },
+         QStringLiteral("Das Bild konnte nicht gespeichert werden.\n\n") + reason},
+        {"a GIF",
+         [&] {
+             saveAnimation({file("missing/a.gif"), true, 3});
+         },
+         QStringLiteral("Die Animation konnte nicht gespeichert werden.\n\n") + reason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.save();
+        QMessageBox* box = failureBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), c.text);
         delete box;
     }
 }

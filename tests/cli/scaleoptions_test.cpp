@@ -1,5 +1,6 @@
 // --scale and --pixel-ratio: the window's exact zoom divisor and the density
 // of its screen, so that every picture it saves can be made again here.
+#include "encodescene.h"
 #include "exporter.h"
 #include "exportrun.h"
 #include "options.h"

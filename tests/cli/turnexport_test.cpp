@@ -1,7 +1,6 @@
+#include "exporter.h"
 #include "exportrun.h"
-#include "framememory.h"
 #include "options.h"
-#include "stopsignal.h"
 #include "turnexport.h"
 
 #include <QDir>
@@ -165,47 +164,6 @@ TEST(Interruption, KeepsTheNumberedFilesAlreadyWritten) {
     EXPECT_NE(err.str().find("3 of 40 files written"), std::string::npos) << err.str();
 }
 
-TEST(StopOnSignal, TurnsBothSignalsIntoTheFlagAndRestoresTheHandlers) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        const auto before = std::signal(signal, SIG_IGN);
-        {
-            const StopOnSignal stopper;
-            EXPECT_FALSE(stopper.flag().load());
-            std::raise(signal);
-            EXPECT_TRUE(stopper.flag().load());
-            EXPECT_EQ(stopper.signalNumber(), signal);
-        }
-        EXPECT_EQ(std::signal(signal, before), SIG_IGN);
-    }
-}
-
-#ifdef _WIN32
-TEST(StopOnSignal, CtrlBreakStopsTheRunAsItsOwnSignal) {
-    const StopOnSignal stopper;
-    std::raise(SIGBREAK);
-    EXPECT_TRUE(stopper.flag().load());
-    EXPECT_EQ(stopper.signalNumber(), SIGBREAK);
-}
-#else
-TEST(StopOnSignal, AClosedTerminalStopsTheRunUnlessStartedWithNohup) {
-    const auto before = std::signal(SIGHUP, SIG_DFL);
-    {
-        const StopOnSignal stopper;
-        std::raise(SIGHUP);
-        EXPECT_TRUE(stopper.flag().load());
-        EXPECT_EQ(stopper.signalNumber(), SIGHUP);
-    }
-    std::signal(SIGHUP, SIG_IGN);
-    {
-        const StopOnSignal stopper;
-        std::raise(SIGHUP);
-        EXPECT_FALSE(stopper.flag().load());
-    }
-    EXPECT_EQ(std::signal(SIGHUP, before), SIG_IGN);
-}
-#endif
-
 TEST(NumberedFiles, AnExplicitSingleFrameWritesWhatTheDefaultWrites) {
     const struct {
         const char* name;
@@ -245,44 +203,6 @@ TEST(FrameMemory, RefusesAFrameThatDoesNotFit) {
               std::string::npos)
         << err.str();
     EXPECT_TRUE(filesIn(dir).isEmpty());
-}
-
-TEST(FrameMemory, BoundsTheFramesInFlight) {
-    const struct {
-        std::int64_t perFrame;
-        std::int64_t available;
-        int threads;
-        int expected;
-    } cases[] = {
-        {100, 99, 2, 0},   // not one fits
-        {100, 100, 2, 1},  // one fits, but not within half
-        {100, 1000, 2, 4}, // two a thread
-        {100, 500, 8, 2},  // half the memory holds two
-        {0, 0, 1, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.perFrame << " of " << c.available);
-        EXPECT_EQ(framesInFlight(c.perFrame, c.available, c.threads), c.expected);
-    }
-}
-
-TEST(FrameMemory, StartsNoMoreThreadsThanTheirStacksAndFramesLeaveRoomFor) {
-    constexpr std::int64_t MiB = 1 << 20;
-    const struct {
-        std::int64_t perFrame;
-        std::int64_t available;
-        int wanted;
-        int expected;
-    } cases[] = {
-        {2 * MiB, 600 * MiB, 256, 25}, // an address-space limit: 12 MiB a thread in 300
-        {2 * MiB, 24000 * MiB, 256, 256},
-        {0, 0, 8, 1}, // never none
-        {2 * MiB, 600 * MiB, 0, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.wanted << " threads in " << c.available / MiB);
-        EXPECT_EQ(threadsWithin(c.perFrame, c.available, 8 * MiB, c.wanted), c.expected);
-    }
 }
 
 } // namespace

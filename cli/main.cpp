@@ -1,5 +1,4 @@
 #include "exporter.h"
-#include "options.h"
 
 #ifdef _WIN32
 #include "console_windows.h"

@@ -7,11 +7,13 @@
 // shell redirection would. Every result of every step is checked.
 //
 // The steps are the system's calls behind one table, so that a test can make
-// any one of them fail.
+// any one of them fail. A failure is handed back as data, the step, the file
+// and the system's reason, for each caller to say in its own words.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,29 @@ struct FileSteps {
 
 const FileSteps& systemFileSteps();
 
+// The step of writing a file that failed.
+enum class FileStep {
+    Inspect,       // finding out what the name names
+    Create,        // making the temporary file, or a folder to write into
+    Open,          // opening a device or FIFO
+    Write,         // writing the bytes
+    Sync,          // putting them on the disk
+    Close,         // closing the file
+    Replace,       // renaming the new file over the old one
+    SyncDirectory, // putting the rename on the disk; the new file is in place
+};
+
+// A file that could not be written.
+struct FileFailure {
+    std::string path; // as the caller named it
+    FileStep step = FileStep::Write;
+    int number = 0;     // the system's error number; 0 when only `reason` is known
+    std::string reason; // the system's words for it: "No space left on device"
+};
+
+// The failure of `step` on `path` with error number `error`, in the system's words.
+FileFailure fileFailure(std::string path, FileStep step, int error);
+
 // True when `path` names a device or a FIFO (after symbolic links): a target
 // that is written into rather than replaced.
 bool isStreamTarget(const std::string& path, const FileSteps& steps = systemFileSteps());
@@ -65,13 +90,13 @@ public:
     bool write(std::string_view bytes);
     bool commit(); // the file is in place and on the disk
 
-    // "cannot write 'ring.png': No space left on device"; empty while all is well.
-    const std::string& error() const { return error_; }
-    int errorNumber() const { return errorNumber_; }
+    // The first failure; empty while all is well.
+    const std::optional<FileFailure>& failure() const { return failure_; }
+    int errorNumber() const { return failure_ ? failure_->number : 0; }
     const std::string& path() const { return path_; }
 
 private:
-    bool fail(int error);
+    bool fail(FileStep step, int error);
     void discard();
 
     std::string path_;
@@ -80,12 +105,11 @@ private:
     std::string temporary_; // empty when writing straight into the target
     FileHandle handle_ = -1;
     bool committed_ = false;
-    int errorNumber_ = 0;
-    std::string error_;
+    std::optional<FileFailure> failure_;
 };
 
-// The whole of `bytes` as the file at `path`; the error message, or empty.
-std::string writeWholeFile(const std::string& path, std::string_view bytes,
-                           const FileSteps& steps = systemFileSteps());
+// The whole of `bytes` as the file at `path`; the failure, or empty.
+std::optional<FileFailure> writeWholeFile(const std::string& path, std::string_view bytes,
+                                          const FileSteps& steps = systemFileSteps());
 
 } // namespace kaleido

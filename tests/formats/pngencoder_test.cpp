@@ -2,9 +2,9 @@
 // the window's picture pixel for pixel, stored as an indexed image with
 // exactly the picture's colours; and every way the encoder can fail leaves
 // nothing behind.
-#include "exporter.h"
+#include "encodescene.h"
 #include "framepainter.h"
-#include "options.h"
+#include "picturesettings.h"
 #include "pngencoder.h"
 #include "scene.h"
 

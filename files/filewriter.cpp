@@ -1,7 +1,5 @@
 #include "filewriter.h"
 
-#include "options.h"
-
 #include <cerrno>
 #include <utility>
 
@@ -16,10 +14,13 @@ OutputFile::~OutputFile() {
     }
 }
 
-bool OutputFile::fail(int error) {
-    if (errorNumber_ == 0) {
-        errorNumber_ = error != 0 ? error : EIO;
-        error_ = "cannot write " + quoteArgument(path_) + ": " + systemErrorText(errorNumber_);
+FileFailure fileFailure(std::string path, FileStep step, int error) {
+    return {std::move(path), step, error, systemErrorText(error)};
+}
+
+bool OutputFile::fail(FileStep step, int error) {
+    if (!failure_) {
+        failure_ = fileFailure(path_, step, error != 0 ? error : EIO);
     }
     discard();
     return false;
@@ -35,21 +36,24 @@ void OutputFile::discard() {
 }
 
 bool OutputFile::open() {
-    if (errorNumber_ != 0) {
+    if (failure_) {
         return false;
     }
     TargetKind kind = TargetKind::Missing;
     if (const int e = steps_.inspect(path_, kind, target_); e != 0) {
-        return fail(e);
+        return fail(FileStep::Inspect, e);
     }
-    const int e = kind == TargetKind::Other ? steps_.openExisting(target_, handle_)
-                                            : steps_.createTemporary(target_, temporary_, handle_);
-    return e == 0 || fail(e);
+    if (kind == TargetKind::Other) {
+        const int e = steps_.openExisting(target_, handle_);
+        return e == 0 || fail(FileStep::Open, e);
+    }
+    const int e = steps_.createTemporary(target_, temporary_, handle_);
+    return e == 0 || fail(FileStep::Create, e);
 }
 
 bool OutputFile::write(std::string_view bytes) {
-    if (errorNumber_ != 0 || handle_ == -1) {
-        return errorNumber_ == 0 ? fail(EBADF) : false;
+    if (failure_ || handle_ == -1) {
+        return failure_ ? false : fail(FileStep::Write, EBADF);
     }
     while (!bytes.empty()) {
         std::size_t written = 0;
@@ -58,11 +62,11 @@ bool OutputFile::write(std::string_view bytes) {
             continue;
         }
         if (e != 0) {
-            return fail(e);
+            return fail(FileStep::Write, e);
         }
         // A write that takes nothing would loop for ever; the disk is full.
         if (written == 0 || written > bytes.size()) {
-            return fail(ENOSPC);
+            return fail(FileStep::Write, ENOSPC);
         }
         bytes.remove_prefix(written);
     }
@@ -70,31 +74,31 @@ bool OutputFile::write(std::string_view bytes) {
 }
 
 bool OutputFile::commit() {
-    if (errorNumber_ != 0 || handle_ == -1) {
-        return errorNumber_ == 0 ? fail(EBADF) : false;
+    if (failure_ || handle_ == -1) {
+        return failure_ ? false : fail(FileStep::Close, EBADF);
     }
     if (temporary_.empty()) {
         // A device or FIFO: there is nothing to sync or rename.
         const int e = steps_.close(std::exchange(handle_, -1));
         committed_ = e == 0 || e == EINTR;
-        return committed_ || fail(e);
+        return committed_ || fail(FileStep::Close, e);
     }
     if (const int e = steps_.sync(handle_); e != 0) {
-        return fail(e);
+        return fail(FileStep::Sync, e);
     }
     // The descriptor is gone after close whatever it says; EINTR lost nothing
     // that the sync had not already put on the disk.
     if (const int e = steps_.close(std::exchange(handle_, -1)); e != 0 && e != EINTR) {
-        return fail(e);
+        return fail(FileStep::Close, e);
     }
     if (const int e = steps_.replace(temporary_, target_); e != 0) {
-        return fail(e);
+        return fail(FileStep::Replace, e);
     }
     temporary_.clear();
     committed_ = true;
     // The new file is in place; only the disk may not know of it yet.
     if (const int e = steps_.syncDirectory(target_); e != 0) {
-        return fail(e);
+        return fail(FileStep::SyncDirectory, e);
     }
     return true;
 }
@@ -105,13 +109,13 @@ bool isStreamTarget(const std::string& path, const FileSteps& steps) {
     return steps.inspect(path, kind, resolved) == 0 && kind == TargetKind::Other;
 }
 
-std::string writeWholeFile(const std::string& path, std::string_view bytes,
-                           const FileSteps& steps) {
+std::optional<FileFailure> writeWholeFile(const std::string& path, std::string_view bytes,
+                                          const FileSteps& steps) {
     OutputFile file(path, steps);
     if (file.open() && file.write(bytes) && file.commit()) {
-        return {};
+        return std::nullopt;
     }
-    return file.error();
+    return file.failure();
 }
 
 } // namespace kaleido

@@ -23,12 +23,6 @@
 namespace kaleido {
 namespace {
 
-// A 32-bit picture, plus room for its encoded copy (PNG or GIF, seldom more
-// than the picture) and, for a GIF, the frame before it as indices.
-constexpr std::int64_t PngBytesPerPixel = 8;
-constexpr std::int64_t GifBytesPerPixel = 12;
-// Text formats do not grow with the surface: a few hundred faces at most.
-constexpr std::int64_t TextFrameBytes = 1 << 20;
 constexpr int FramesPerThread = 2;
 // glibc's thread stack when the stack limit is unlimited, and the address
 // space a thread's own malloc arena reserves at once (64-bit glibc).
@@ -124,21 +118,6 @@ std::int64_t systemAvailableBytes() {
 #endif
 
 } // namespace
-
-std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t height) {
-    const std::int64_t pixels = std::int64_t{width} * std::int64_t{height};
-    switch (format) {
-    case OutputFormat::Png:
-        return pixels * PngBytesPerPixel;
-    case OutputFormat::Gif:
-        return pixels * GifBytesPerPixel;
-    case OutputFormat::Svg:
-    case OutputFormat::Json:
-    case OutputFormat::Obj:
-        break;
-    }
-    return TextFrameBytes;
-}
 
 #ifdef _WIN32
 

@@ -1,15 +1,10 @@
 #pragma once
-// How much memory the frames of a run may take: what one frame needs while
-// it is made, and how many of them can be in flight at once.
-
-#include "options.h"
+// How much memory the frames of a run may take: what the system can give,
+// what a thread takes, and how many frames can be in flight at once.
 
 #include <cstdint>
 
 namespace kaleido {
-
-// The memory one frame needs from its start to its write, at the most.
-std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t height);
 
 // The memory the system can give without swapping, as far as it says, and
 // no more than the process's own limits (ulimit -v, -d) leave it.

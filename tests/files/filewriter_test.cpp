@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -40,13 +41,19 @@ protected:
     }
 };
 
+// A failure in the words the exporter gives it, which these cases check;
+// empty when there is none.
+std::string said(const std::optional<FileFailure>& failure) {
+    return failure ? "cannot write '" + failure->path + "': " + failure->reason : std::string();
+}
+
 // Written in three pieces, so that "the second write" is a step of its own.
 std::string writeInPieces(OutputFile& file) {
     if (file.open() && file.write("new ") && file.write("bytes, ") && file.write("whole") &&
         file.commit()) {
         return {};
     }
-    return file.error();
+    return said(file.failure());
 }
 
 TEST_F(FileWriter, EveryFailingStepKeepsTheOldFileAndLeavesNoTemporary) {
@@ -55,14 +62,15 @@ TEST_F(FileWriter, EveryFailingStepKeepsTheOldFileAndLeavesNoTemporary) {
         const char* name;
         Step step;
         int error;
+        FileStep reported;
     } cases[] = {
-        {"inspecting the target", Step::Inspect, EACCES},
-        {"creating the temporary file", Step::Create, ENOSPC},
-        {"the first write", Step::FirstWrite, ENOSPC},
-        {"a later write", Step::SecondWrite, EIO},
-        {"the sync", Step::Sync, EIO},
-        {"closing", Step::Close, EIO},
-        {"the rename", Step::Replace, EXDEV},
+        {"inspecting the target", Step::Inspect, EACCES, FileStep::Inspect},
+        {"creating the temporary file", Step::Create, ENOSPC, FileStep::Create},
+        {"the first write", Step::FirstWrite, ENOSPC, FileStep::Write},
+        {"a later write", Step::SecondWrite, EIO, FileStep::Write},
+        {"the sync", Step::Sync, EIO, FileStep::Sync},
+        {"closing", Step::Close, EIO, FileStep::Close},
+        {"the rename", Step::Replace, EXDEV, FileStep::Replace},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +113,9 @@ TEST_F(FileWriter, EveryFailingStepKeepsTheOldFileAndLeavesNoTemporary) {
         const std::string error = writeInPieces(file);
         EXPECT_EQ(error, "cannot write '" + target + "': " + systemErrorText(c.error));
         EXPECT_EQ(file.errorNumber(), c.error);
+        ASSERT_TRUE(file.failure());
+        EXPECT_EQ(file.failure()->step, c.reported);
+        EXPECT_EQ(file.failure()->path, target);
         EXPECT_FALSE(file.write("more")) << "a failed file takes nothing more";
         EXPECT_EQ(contents(target), "old");
         EXPECT_EQ(entries(), QStringList{"ring.png"});
@@ -142,6 +153,8 @@ TEST_F(FileWriter, AFailedDirectorySyncIsReportedAfterTheFileIsInPlace) {
     steps.syncDirectory = [](const std::string&) { return EIO; };
     OutputFile file(target, steps);
     EXPECT_EQ(writeInPieces(file), "cannot write '" + target + "': " + systemErrorText(EIO));
+    ASSERT_TRUE(file.failure());
+    EXPECT_EQ(file.failure()->step, FileStep::SyncDirectory);
     // The rename has happened; only its way to the disk is in doubt.
     EXPECT_EQ(contents(target), "new bytes, whole");
     EXPECT_EQ(entries(), QStringList{"ring.png"});
@@ -162,7 +175,7 @@ TEST_F(FileWriter, AFileNeverCommittedIsThrownAway) {
 TEST_F(FileWriter, TheLongestLegalNameCanBeWrittenAgainAndAgain) {
     const std::string name = dir.filePath(QString(251, 'n') + ".png").toStdString();
     for (const char* text : {"first", "second"}) {
-        EXPECT_EQ(writeWholeFile(name, text), "");
+        EXPECT_EQ(said(writeWholeFile(name, text)), "");
         EXPECT_EQ(contents(name), text);
     }
     EXPECT_EQ(entries().size(), 1);
@@ -177,7 +190,7 @@ TEST_F(FileWriter, KeepsPermissionsAndSymbolicLinks) {
     const std::string link = dir.filePath("link.png").toStdString();
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
 
-    EXPECT_EQ(writeWholeFile(link, "new"), "");
+    EXPECT_EQ(said(writeWholeFile(link, "new")), "");
     struct stat linkStat {};
     ASSERT_EQ(::lstat(link.c_str(), &linkStat), 0);
     EXPECT_TRUE(S_ISLNK(linkStat.st_mode)) << "the link is kept, its target replaced";
@@ -189,7 +202,7 @@ TEST_F(FileWriter, KeepsPermissionsAndSymbolicLinks) {
     const std::string fresh = dir.filePath("fresh.png").toStdString();
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    EXPECT_EQ(writeWholeFile(fresh, "x"), "");
+    EXPECT_EQ(said(writeWholeFile(fresh, "x")), "");
     struct stat freshStat {};
     ASSERT_EQ(::stat(fresh.c_str(), &freshStat), 0);
     EXPECT_EQ(freshStat.st_mode & 0777, 0666u & ~mask) << "as a plain create would make it";
@@ -202,7 +215,7 @@ TEST_F(FileWriter, WritesStraightIntoAFifoAndLeavesItThere) {
     EXPECT_FALSE(isStreamTarget(target));
     QByteArray received;
     std::thread reader([&] { received = contents(fifo); });
-    EXPECT_EQ(writeWholeFile(fifo, "through the pipe"), "");
+    EXPECT_EQ(said(writeWholeFile(fifo, "through the pipe")), "");
     reader.join();
     EXPECT_EQ(received, "through the pipe");
     struct stat fifoStat {};
@@ -215,10 +228,10 @@ TEST_F(FileWriter, WritesStraightIntoAFifoAndLeavesItThere) {
 TEST_F(FileWriter, RefusesADirectoryAndAMissingFolder) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.png"));
     const std::string onDirectory = dir.filePath("taken.png").toStdString();
-    EXPECT_EQ(writeWholeFile(onDirectory, "x"),
+    EXPECT_EQ(said(writeWholeFile(onDirectory, "x")),
               "cannot write '" + onDirectory + "': " + systemErrorText(EISDIR));
     const std::string missing = dir.filePath("no/such/ring.png").toStdString();
-    EXPECT_EQ(writeWholeFile(missing, "x"),
+    EXPECT_EQ(said(writeWholeFile(missing, "x")),
               "cannot write '" + missing + "': " + systemErrorText(ENOENT));
     EXPECT_EQ(entries(), QStringList{"taken.png"});
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ void putFile(const fs::path& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     ASSERT_TRUE(file.good()) << utf8(path);
+}
+
+// A failure in the words the exporter gives it, which these cases check;
+// empty when there is none.
+std::string said(const std::optional<FileFailure>& failure) {
+    return failure ? "cannot write '" + failure->path + "': " + failure->reason : std::string();
 }
 
 std::string failure(const std::string& path, int error) {
@@ -110,9 +117,9 @@ TEST_F(WindowsFileWriter, ReplacesWholeFilesUnderAnyName) {
         if (c.forwardSlashes) {
             std::replace(path.begin(), path.end(), '\\', '/');
         }
-        EXPECT_EQ(writeWholeFile(path, "first, and longer than the second"), "");
+        EXPECT_EQ(said(writeWholeFile(path, "first, and longer than the second")), "");
         EXPECT_EQ(contents(target), "first, and longer than the second");
-        EXPECT_EQ(writeWholeFile(path, "second"), "");
+        EXPECT_EQ(said(writeWholeFile(path, "second")), "");
         EXPECT_EQ(contents(target), "second") << "nothing of the old file is left";
         const auto names = [&] {
             std::vector<std::string> found;
@@ -129,7 +136,7 @@ TEST_F(WindowsFileWriter, ReplacesWholeFilesUnderAnyName) {
 TEST_F(WindowsFileWriter, ANameWithoutAFolderIsWrittenInTheWorkingFolder) {
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    const std::string error = writeWholeFile("bare.png", "here");
+    const std::string error = said(writeWholeFile("bare.png", "here"));
     fs::current_path(before);
     EXPECT_EQ(error, "");
     EXPECT_EQ(contents(folder / "bare.png"), "here");
@@ -142,7 +149,7 @@ TEST_F(WindowsFileWriter, APathBeyondTheClassicLengthLimitIsWritten) {
     const std::string path = utf8(deep / (std::string(40, 'n') + ".png"));
     ASSERT_GT(path.size(), std::size_t{MAX_PATH});
     for (const char* text : {"first", "second"}) {
-        EXPECT_EQ(writeWholeFile(path, text), "");
+        EXPECT_EQ(said(writeWholeFile(path, text)), "");
         EXPECT_EQ(contents(fromUtf8(path)), text);
     }
 }
@@ -151,7 +158,7 @@ TEST_F(WindowsFileWriter, AReadOnlyTargetIsRefusedAndKept) {
     const fs::path target = folder / "fixed.png";
     putFile(target, "old");
     ASSERT_NE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY), 0);
-    EXPECT_EQ(writeWholeFile(utf8(target), "new"), failure(utf8(target), EACCES));
+    EXPECT_EQ(said(writeWholeFile(utf8(target), "new")), failure(utf8(target), EACCES));
     EXPECT_EQ(contents(target), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"fixed.png"});
 }
@@ -161,10 +168,10 @@ TEST_F(WindowsFileWriter, AHiddenTargetStaysHidden) {
     const fs::path target = folder / "hidden.png";
     putFile(target, "old");
     ASSERT_NE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN), 0);
-    EXPECT_EQ(writeWholeFile(utf8(target), "new"), "");
+    EXPECT_EQ(said(writeWholeFile(utf8(target), "new")), "");
     EXPECT_EQ(contents(target), "new");
     EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
-    EXPECT_EQ(writeWholeFile(utf8(folder / "plain.png"), "new"), "");
+    EXPECT_EQ(said(writeWholeFile(utf8(folder / "plain.png"), "new")), "");
     EXPECT_EQ(GetFileAttributesW((folder / "plain.png").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
@@ -173,7 +180,7 @@ TEST_F(WindowsFileWriter, AFailedWriteLeavesNoTemporaryAndSaysWhy) {
     putFile(target, "old");
     FileSteps steps = systemFileSteps();
     steps.write = [](FileHandle, const char*, std::size_t, std::size_t&) { return ENOSPC; };
-    EXPECT_EQ(writeWholeFile(utf8(target), "new", steps), failure(utf8(target), ENOSPC));
+    EXPECT_EQ(said(writeWholeFile(utf8(target), "new", steps)), failure(utf8(target), ENOSPC));
     EXPECT_EQ(contents(target), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"ring.png"});
 }
@@ -181,9 +188,9 @@ TEST_F(WindowsFileWriter, AFailedWriteLeavesNoTemporaryAndSaysWhy) {
 TEST_F(WindowsFileWriter, RefusesADirectoryAndAMissingFolder) {
     fs::create_directory(folder / "taken.png");
     const std::string onDirectory = utf8(folder / "taken.png");
-    EXPECT_EQ(writeWholeFile(onDirectory, "x"), failure(onDirectory, EISDIR));
+    EXPECT_EQ(said(writeWholeFile(onDirectory, "x")), failure(onDirectory, EISDIR));
     const std::string missing = utf8(folder / "no" / "such" / "ring.png");
-    EXPECT_EQ(writeWholeFile(missing, "x"), failure(missing, ENOENT));
+    EXPECT_EQ(said(writeWholeFile(missing, "x")), failure(missing, ENOENT));
     EXPECT_EQ(entries(), std::vector<std::string>{"taken.png"});
 }
 
@@ -193,7 +200,7 @@ TEST_F(WindowsFileWriter, DevicesAreWrittenIntoNeverReplaced) {
                                       std::string(R"(\\.\NUL)"), inFolder}) {
         SCOPED_TRACE(device);
         EXPECT_TRUE(isStreamTarget(device));
-        EXPECT_EQ(writeWholeFile(device, "into the void"), "");
+        EXPECT_EQ(said(writeWholeFile(device, "into the void")), "");
     }
     // Devices too, but nothing to write into here.
     for (const char* device : {"CON", "com1.txt", R"(\\.\pipe\kaleido)"}) {

@@ -10,15 +10,15 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct GifFileType;
 
 namespace kaleido {
-
-class OutputFile;
 
 // White, navy and the shades the drawing pass can give `faceCount` faces,
 // followed by one spare entry that marks a pixel as unchanged.
@@ -89,23 +89,26 @@ std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& c
                                               std::string& error,
                                               const std::atomic<bool>* stop = nullptr);
 
-// Writes one looping GIF into `file`, frame by frame, each left in place for
+// Receives the file's bytes in order; returns false when it cannot take them.
+using GifSink = std::function<bool(std::string_view bytes)>;
+
+// Writes one looping GIF into `sink`, frame by frame, each left in place for
 // the next one to draw over.
 class GifStream {
 public:
-    GifStream(OutputFile& file, int width, int height, const GifPalette& palette);
+    GifStream(GifSink sink, int width, int height, const GifPalette& palette);
     ~GifStream();
     GifStream(const GifStream&) = delete;
     GifStream& operator=(const GifStream&) = delete;
 
-    // Each returns false and sets `error` if giflib or the file fails; the
-    // file's own error says why it failed.
+    // Each returns false and sets `error` if giflib or the sink fails; a
+    // sink that fails keeps its own reason.
     bool begin(std::string& error);
     bool addFrame(const EncodedGifFrame& frame, int delayCentiseconds, std::string& error);
     bool finish(std::string& error); // writes the trailer
 
 private:
-    OutputFile& file_;
+    GifSink sink_;
     int width_;
     int height_;
     GifPalette palette_;

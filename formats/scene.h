@@ -5,7 +5,7 @@
 #include "drawingpass.h"
 #include "frame.h"
 #include "kaleidomodel.h"
-#include "options.h"
+#include "picturesettings.h"
 
 namespace kaleido {
 

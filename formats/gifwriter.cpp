@@ -1,7 +1,6 @@
 #include "gifwriter.h"
 
 #include "drawingpass.h"
-#include "filewriter.h"
 #include "framepainter.h"
 
 #include <gif_lib.h>
@@ -69,9 +68,9 @@ void throwIfOutOfMemory(bool outOfMemory, int giflibCode) {
     }
 }
 
-int writeToFile(GifFileType* gif, const GifByteType* data, int length) {
-    auto* file = static_cast<OutputFile*>(gif->UserData);
-    const bool ok = file->write(
+int writeToSink(GifFileType* gif, const GifByteType* data, int length) {
+    const auto& sink = *static_cast<const GifSink*>(gif->UserData);
+    const bool ok = sink(
         std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)));
     return ok ? length : 0;
 }
@@ -318,8 +317,8 @@ std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& c
     return frame;
 }
 
-GifStream::GifStream(OutputFile& file, int width, int height, const GifPalette& palette)
-    : file_(file), width_(width), height_(height), palette_(palette) {}
+GifStream::GifStream(GifSink sink, int width, int height, const GifPalette& palette)
+    : sink_(std::move(sink)), width_(width), height_(height), palette_(palette) {}
 
 GifStream::~GifStream() {
     if (gif_ != nullptr) {
@@ -330,7 +329,7 @@ GifStream::~GifStream() {
 
 bool GifStream::begin(std::string& error) {
     int code = 0;
-    gif_ = EGifOpen(&file_, writeToFile, &code);
+    gif_ = EGifOpen(&sink_, writeToSink, &code);
     if (gif_ == nullptr) {
         error = giflibError("cannot start the GIF", code);
         return false;

@@ -1,0 +1,136 @@
+#include "exporter.h"
+
+#include "exportfailure.h"
+#include "filewriter.h"
+#include "kaleido_version.h"
+#include "options.h"
+#include "pictureexport.h"
+#include "stopsignal.h"
+#include "turnsequence.h"
+
+#include <QByteArray>
+#include <cerrno>
+#include <csignal>
+#include <iostream>
+#include <new>
+#include <ostream>
+#include <string>
+
+namespace kaleido {
+namespace {
+
+constexpr std::string_view ProgramName = "kaleidozyklus-export";
+constexpr std::string_view Version = KALEIDO_VERSION;
+
+// Standard output, checked: a failed write or flush gives one line naming
+// the system's reason.
+int writeStandardOutput(std::ostream& out, std::ostream& err, std::string_view text) {
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (out) {
+        out.flush();
+    }
+    if (out) {
+        return ExitOk;
+    }
+    const int reason = errno != 0 ? errno : EIO;
+    err << ProgramName << ": write error on standard output: " << systemErrorText(reason) << '\n';
+    return ExitWriteFailed;
+}
+
+// Says why nothing (or not all) was written; returns the exit status.
+int report(const ExportFailure& failure, std::ostream& err,
+           const std::function<int()>& stopSignal) {
+    err << ProgramName << ": " << describe(failure) << '\n';
+    if (failure.isStop()) {
+        const int signal = stopSignal ? stopSignal() : 0;
+        return ExitSignalBase + (signal != 0 ? signal : SIGINT);
+    }
+    return failure.isUsage() ? ExitUsage : ExitWriteFailed;
+}
+
+int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+    if (request.help) {
+        return writeStandardOutput(out, err, exportUsage());
+    }
+    if (request.version) {
+        return writeStandardOutput(out, err,
+                                   std::string(ProgramName) + " " + std::string(Version) + "\n");
+    }
+    const StopOnSignal stopper;
+    const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
+    const bool numberedSingle = request.framesGiven && request.output != "-" &&
+                                NamePattern::holdsFrameNumber(request.output);
+    if (request.format == OutputFormat::Gif || request.frames > 1 || numberedSingle) {
+        const TurnRunControl control(stopper.flag());
+        const bool onTerminal = &err == &std::cerr && standardErrorIsTerminal();
+        const ProgressStyle style = request.quiet ? ProgressStyle::Silent
+                                    : onTerminal  ? ProgressStyle::Bar
+                                                  : ProgressStyle::Lines;
+        return exportTurn(request, err, control, style, stopSignal);
+    }
+    if (request.output != "-") {
+        const auto failure =
+            exportPicture(request.settings, request.format, request.output, &stopper.flag());
+        return failure ? report(*failure, err, stopSignal) : ExitOk;
+    }
+    QByteArray bytes;
+    if (const auto failure = encodePicture(request.settings, request.format, request.output, bytes,
+                                           &stopper.flag())) {
+        return report(*failure, err, stopSignal);
+    }
+    return writeStandardOutput(
+        out, err, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+} // namespace
+
+int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunControl& control,
+               ProgressStyle style, const std::function<int()>& stopSignal) {
+    ProgressReport progress(err, style, request.frames);
+    TurnRunControl reported(control.stop);
+    reported.memoryAvailable = control.memoryAvailable;
+    reported.afterFrame = [&](std::int32_t written) {
+        progress.update(written);
+        if (control.afterFrame) {
+            control.afterFrame(written);
+        }
+    };
+    reported.afterFrames = [&](std::int32_t written, bool completed) {
+        progress.finish(written, completed);
+        if (control.afterFrames) {
+            control.afterFrames(written, completed);
+        }
+    };
+    reported.threadsShort = [&](int started, int wanted) {
+        err << ProgramName << ": could start only " << started << " of " << wanted
+            << " threads; going on with "
+            << (started > 0 ? std::to_string(started) : std::string("the main thread alone"))
+            << '\n';
+        if (control.threadsShort) {
+            control.threadsShort(started, wanted);
+        }
+    };
+    const auto failure = runTurn(request, reported);
+    return failure ? report(*failure, err, stopSignal) : ExitOk;
+}
+
+int runExporter(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    const ParseOutcome parsed = parseExportArguments(args);
+    if (!parsed.request) {
+        err << ProgramName << ": " << parsed.error << '\n';
+        return ExitUsage;
+    }
+    // Whatever is thrown, the files are already thrown away by the time it
+    // arrives here; what is left is to say why.
+    try {
+        return runRequest(*parsed.request, out, err);
+    } catch (const std::bad_alloc&) {
+        err << ProgramName << ": " << describe(noMemoryFailure(parsed.request->settings)) << '\n';
+    } catch (const std::exception& e) {
+        err << ProgramName << ": " << e.what() << '\n';
+    }
+    return ExitWriteFailed;
+}
+
+} // namespace kaleido

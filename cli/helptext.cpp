@@ -1,0 +1,116 @@
+#include "options.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace kaleido {
+
+std::span<const HelpSection> exportHelpSections() {
+    static constexpr std::array<HelpSection, 6> sections{{
+        {"DESCRIPTION",
+         "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
+         ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
+         "as polygons), .json (model and frame), .obj (the mesh). -o - writes the JSON\n"
+         "to standard output.\n"
+         "\n"
+         "Every value is a whole number in the 32-bit signed range unless said otherwise."},
+        {"COMMAND LINE",
+         "Short options may be bundled (-qo ring.png) and take their value attached\n"
+         "(-oring.png); a long option's value may follow an equals sign (--count=8).\n"
+         "-- ends the options: one name after it is the output file, even one that\n"
+         "begins with a dash (-- -x.png)."},
+        {"NUMBERED FILES",
+         "With --frames, a file name other than .gif holds the frame number, counted\n"
+         "from 0, as %d or %0Nd (turn-%03d.png gives turn-000.png, turn-001.png, ...);\n"
+         "%% stands for a percent sign. Each file is written whole or not at all."},
+        {"ANIMATED GIF",
+         "A .gif loops for ever and shows each picture for D centiseconds (at least 2),\n"
+         "so the window's 100 degrees a second with the default step of 2; browsers\n"
+         "slow down shorter delays. --frames 180 makes one full turn."},
+        {"PROGRESS", "Progress goes to standard error: a bar as wide as the terminal, otherwise a\n"
+                     "line every few seconds. Ctrl+C stops a run; no half-written file is left\n"
+                     "behind."},
+        {"EXIT STATUS",
+         "Exit status: 0 on success, 1 if a file cannot be written or a picture does\n"
+         "not fit in memory, 2 on bad usage, 128 + the signal's number if stopped\n"
+         "(130 for Ctrl+C)."},
+    }};
+    return sections;
+}
+
+namespace {
+
+// Characters, not bytes, so that "ü" takes one column.
+std::size_t columns(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// "  -o, --output FILE" and "      --count N"
+std::string optionLabel(const OptionDoc& doc) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+    // "literal" + std::string once inlined.
+    std::string label = "  ";
+    label += doc.shortName.empty() ? "    " : std::string(doc.shortName) + ", ";
+    label += doc.longName;
+    if (!doc.valueName.empty()) {
+        label += ' ';
+        label += doc.valueName;
+    }
+    return label;
+}
+
+constexpr std::size_t HelpWidth = 79;
+
+void appendWrapped(std::string& out, std::string_view text, std::size_t indent) {
+    std::size_t used = indent;
+    bool first = true;
+    while (!text.empty()) {
+        const auto blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+        if (!first && used + 1 + columns(word) > HelpWidth) {
+            out += '\n';
+            out.append(indent, ' ');
+            used = indent;
+            first = true;
+        }
+        if (!first) {
+            out += ' ';
+            ++used;
+        }
+        out += word;
+        used += columns(word);
+        first = false;
+    }
+    out += '\n';
+}
+
+} // namespace
+
+std::string exportUsage() {
+    const auto sections = exportHelpSections();
+    std::string out = "Usage: kaleidozyklus-export [OPTION]... -o FILE\n";
+    out += std::string(sections[0].text) + "\n";
+    const std::vector<OptionDoc> docs = exportOptionDocs();
+    std::size_t labelWidth = 0;
+    for (const OptionDoc& doc : docs) {
+        labelWidth = std::max(labelWidth, optionLabel(doc).size());
+    }
+    for (const OptionDoc& doc : docs) {
+        const std::string label = optionLabel(doc);
+        out += label;
+        out.append(labelWidth + 2 - label.size(), ' ');
+        appendWrapped(out, doc.help, labelWidth + 2);
+    }
+    for (const HelpSection& section : sections.subspan(1)) {
+        out += '\n';
+        out += section.text;
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace kaleido

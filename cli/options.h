@@ -1,0 +1,44 @@
+#pragma once
+// The exporter's command line: a table of options, parsed into a request or
+// into one clear error. Plain C++, no toolkit.
+
+#include "settings.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kaleido {
+
+struct ParseOutcome {
+    std::optional<ExportRequest> request; // empty on error
+    std::string error;                    // one line, without the program name
+};
+
+// Parses the arguments after the program name.
+ParseOutcome parseExportArguments(std::span<const std::string_view> args);
+
+std::string exportUsage();
+
+// The options as --help and the manual page show them, in the table's order.
+struct OptionDoc {
+    std::string_view longName;
+    std::string_view shortName; // empty when there is none
+    std::string_view valueName; // empty for a flag
+    std::string_view help;
+};
+
+std::vector<OptionDoc> exportOptionDocs();
+
+// The text around the option list: the description first, then sections
+// with a title each. Lines are wrapped for a terminal.
+struct HelpSection {
+    std::string_view title;
+    std::string_view text;
+};
+
+std::span<const HelpSection> exportHelpSections();
+
+} // namespace kaleido

@@ -1,0 +1,172 @@
+#include "optiontable.h"
+
+#include "exportfailure.h"
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace kaleido {
+namespace {
+
+using Int = std::int32_t;
+
+// Parses a whole number in [low, high]; on failure returns the message.
+std::optional<std::string> parseWhole(std::string_view option, std::string_view text, Int low,
+                                      Int high, Int& out) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && digits.front() == '-') {
+            digits = {}; // "+-5" is not a number
+        }
+    }
+    std::int64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    const auto quoted = quoteArgument(text);
+    if (digits.empty() || ptr != end || ec == std::errc::invalid_argument) {
+        return std::string(option) + ": " + quoted + " is not a whole number";
+    }
+    if (ec == std::errc::result_out_of_range || value < low || value > high) {
+        return std::string(option) + ": " + quoted + " is out of range (" + std::to_string(low) +
+               " to " + std::to_string(high) + ")";
+    }
+    out = static_cast<Int>(value);
+    return std::nullopt;
+}
+
+// Parses a positive, finite decimal number; on failure returns the message.
+std::optional<std::string> parsePositive(std::string_view option, std::string_view text,
+                                         double& out) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+    if (digits.empty() || ptr != end || ec != std::errc() || !std::isfinite(value) ||
+        !(value > 0.0)) {
+        return std::string(option) + ": " + quoteArgument(text) + " is not a positive number";
+    }
+    out = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> parseSize(std::string_view text, ExportSettings& s) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) {
+        return "--size: expected WIDTHxHEIGHT, got " + quoteArgument(text);
+    }
+    if (auto error = parseWhole("--size width", text.substr(0, x), 0, MaxSurfaceSide, s.width)) {
+        return error;
+    }
+    return parseWhole("--size height", text.substr(x + 1), 0, MaxSurfaceSide, s.height);
+}
+
+OptionHandler wholeNumber(std::string_view name, Int ExportSettings::*field) {
+    return [name, field](ExportRequest& r, std::string_view v) {
+        constexpr Int low = std::numeric_limits<Int>::min();
+        constexpr Int high = std::numeric_limits<Int>::max();
+        return parseWhole(name, v, low, high, r.settings.*field);
+    };
+}
+
+OptionHandler flag(bool ExportRequest::*field) {
+    return [field](ExportRequest& r, std::string_view) -> std::optional<std::string> {
+        r.*field = true;
+        return std::nullopt;
+    };
+}
+
+} // namespace
+
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> table{
+        {"--count", "", true, wholeNumber("--count", &ExportSettings::count), "N",
+         "number of tetrahedra (12; counts outside 0..22 are clamped)"},
+        {"--elevation", "", true, wholeNumber("--elevation", &ExportSettings::elevation), "DEG",
+         "elevation angle of the view in degrees (60)"},
+        {"--edge", "", true, wholeNumber("--edge", &ExportSettings::edge), "L",
+         "edge length; a hinge edge is 2L long (120)"},
+        {"--turn", "", true, wholeNumber("--turn", &ExportSettings::turn), "DEG",
+         "turning angle in degrees (0); the first picture of a run"},
+        {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
+         "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
+        {"--scale", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             double scale = 1.0;
+             auto error = parsePositive("--scale", v, scale);
+             r.settings.scale = scale;
+             return error;
+         },
+         "S",
+         "the zoom divisor itself, a positive decimal number, as the window's \"Bild "
+         "speichern\" writes it; instead of --zoom"},
+        {"--pixel-ratio", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             return parsePositive("--pixel-ratio", v, r.settings.pixelRatio);
+         },
+         "R",
+         "device pixels per pixel, a positive decimal number (1): --size is then in "
+         "device pixels, and the picture keeps the size it has at ratio 1, as on a "
+         "scaled screen"},
+        {"--size", "", true,
+         [](ExportRequest& r, std::string_view v) { return parseSize(v, r.settings); }, "WxH",
+         "drawing surface in pixels, each 0 to 16384 (793x669)"},
+        {"--frames", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             r.framesGiven = true;
+             return parseWhole("--frames", v, 1, MaxFrames, r.frames);
+         },
+         "N", "N pictures of the turning animation, 1 to 100000 (1)"},
+        {"--step", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             Int step = 1;
+             auto error = parseWhole("--step", v, 1, MaxStep, step);
+             r.step = step;
+             return error;
+         },
+         "D", "animation ticks from one picture to the next, 1 to 360 (2 for .gif, otherwise 1)"},
+        {"--reverse", "", false, flag(&ExportRequest::reverse), "",
+         "turn as with \"rückwärts drehen\" ticked: up by one degree per tick, 360 wrapping "
+         "to 1 (default: down, below 0 to 359)"},
+        {"--quiet", "-q", false, flag(&ExportRequest::quiet), "", "no progress report"},
+        {"--threads", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             return parseWhole("--threads", v, 0, MaxThreads, r.threads);
+         },
+         "N", "render on N threads, 0 to 256 (0: one per core)"},
+        {"--output", "-o", true,
+         [](ExportRequest& r, std::string_view v) -> std::optional<std::string> {
+             r.output = std::string(v);
+             return std::nullopt;
+         },
+         "FILE", "where to write (required); - is standard output (JSON)"},
+        {"--help", "-h", false, flag(&ExportRequest::help), "", "show this help and exit"},
+        {"--version", "", false, flag(&ExportRequest::version), "", "show the version and exit"},
+    };
+    return table;
+}
+
+const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : optionTable()) {
+        if (name == spec.longName || (!spec.shortName.empty() && name == spec.shortName)) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<OptionDoc> exportOptionDocs() {
+    std::vector<OptionDoc> docs;
+    for (const OptionSpec& spec : optionTable()) {
+        docs.push_back({spec.longName, spec.shortName, spec.valueName, spec.help});
+    }
+    return docs;
+}
+
+} // namespace kaleido

@@ -1,0 +1,84 @@
+#include "exportfailure.h"
+
+#include <utility>
+
+namespace kaleido {
+
+bool ExportFailure::isUsage() const {
+    return kind == Kind::StandardOutputRun || kind == Kind::BadPattern ||
+           kind == Kind::NoFrameNumber;
+}
+
+ExportFailure fileExportFailure(FileFailure file) {
+    ExportFailure failure;
+    failure.kind = ExportFailure::Kind::File;
+    failure.output = file.path;
+    failure.file = std::move(file);
+    return failure;
+}
+
+std::string sequencePosition(const ExportFailure& failure) {
+    if (!failure.frame || failure.frames <= 1) {
+        return {};
+    }
+    return "; frame " + std::to_string(*failure.frame) + " of " + std::to_string(failure.frames) +
+           ", " + std::to_string(failure.written) + " written before it";
+}
+
+std::string describe(const ExportFailure& failure) {
+    using Kind = ExportFailure::Kind;
+    const auto picture = [&] {
+        return "cannot make a " + std::to_string(failure.width) + "x" +
+               std::to_string(failure.height) + " picture: out of memory";
+    };
+    switch (failure.kind) {
+    case Kind::Stopped:
+        return "stopped; " + quoteArgument(failure.output) + " was not written";
+    case Kind::StoppedPartway:
+        return "stopped; " + std::to_string(failure.written) + " of " +
+               std::to_string(failure.frames) + " files written, each of them whole";
+    case Kind::File:
+        return "cannot write " + quoteArgument(failure.file.path) + ": " + failure.file.reason +
+               sequencePosition(failure);
+    case Kind::Encoding:
+        return quoteArgument(failure.output) + ": " + failure.detail;
+    case Kind::NoMemory:
+        return picture();
+    case Kind::FrameTooLarge: {
+        constexpr std::int64_t MiB = std::int64_t{1} << 20;
+        return picture() + " (a " + std::to_string(failure.width) + "x" +
+               std::to_string(failure.height) + " frame needs about " +
+               std::to_string(failure.frameBytes / MiB) + " MiB, more than the " +
+               std::to_string(failure.availableBytes / MiB) +
+               " MiB of memory available; choose a smaller --size)";
+    }
+    case Kind::StandardOutputRun:
+        return "--output: standard output takes one picture; give a file name for --frames";
+    case Kind::BadPattern:
+        return "--output: " + failure.detail;
+    case Kind::NoFrameNumber:
+        return "--output: " + quoteArgument(failure.output) +
+               " has no frame number; with --frames " + std::to_string(failure.frames) +
+               " use %d or %0Nd in the name (such as turn-%03d.png)";
+    }
+    return failure.detail;
+}
+
+std::string quoteArgument(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '\'';
+    return out;
+}
+
+} // namespace kaleido

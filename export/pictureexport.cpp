@@ -1,0 +1,70 @@
+#include "pictureexport.h"
+
+#include "encodescene.h"
+#include "filewriter.h"
+#include "scene.h"
+
+#include <memory>
+#include <string_view>
+
+namespace kaleido {
+namespace {
+
+bool raised(const std::atomic<bool>* stop) {
+    return stop != nullptr && stop->load();
+}
+
+ExportFailure stopped(const std::string& output) {
+    ExportFailure failure;
+    failure.kind = ExportFailure::Kind::Stopped;
+    failure.output = output;
+    return failure;
+}
+
+} // namespace
+
+ExportFailure noMemoryFailure(const ExportSettings& settings) {
+    ExportFailure failure;
+    failure.kind = ExportFailure::Kind::NoMemory;
+    failure.width = settings.width;
+    failure.height = settings.height;
+    return failure;
+}
+
+std::optional<ExportFailure> encodePicture(const ExportSettings& settings, OutputFormat format,
+                                           const std::string& output, QByteArray& bytes,
+                                           const std::atomic<bool>* stop) {
+    const auto scene = std::make_unique<Scene>();
+    composeScene(settings, *scene);
+    bytes = encodeScene(format, *scene, stop);
+    if (raised(stop)) {
+        return stopped(output);
+    }
+    if (bytes.isEmpty()) {
+        return noMemoryFailure(settings); // only a picture without memory comes out empty
+    }
+    return std::nullopt;
+}
+
+std::optional<ExportFailure> exportPicture(const ExportSettings& settings, OutputFormat format,
+                                           const std::string& path, const std::atomic<bool>* stop) {
+    QByteArray bytes;
+    if (auto failure = encodePicture(settings, format, path, bytes, stop)) {
+        return failure;
+    }
+    OutputFile file(path);
+    if (!file.open() ||
+        !file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        return fileExportFailure(*file.failure());
+    }
+    // The last moment a stop can still keep the old file.
+    if (raised(stop)) {
+        return stopped(path);
+    }
+    if (!file.commit()) {
+        return fileExportFailure(*file.failure());
+    }
+    return std::nullopt;
+}
+
+} // namespace kaleido

@@ -1,0 +1,20 @@
+#pragma once
+// One scene as the bytes of a file of a given format.
+
+#include "picturesettings.h"
+
+#include <QByteArray>
+
+#include <atomic>
+
+namespace kaleido {
+
+struct Scene;
+
+// The bytes of a PNG, SVG, JSON or OBJ file; empty when the picture of a PNG
+// could not be made, or when `stop` was raised meanwhile. A GIF is a run of
+// its own and comes out as the JSON.
+QByteArray encodeScene(OutputFormat format, const Scene& scene,
+                       const std::atomic<bool>* stop = nullptr);
+
+} // namespace kaleido

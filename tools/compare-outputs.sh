@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Builds the exporter of an earlier commit (HEAD~ unless one is named) and of
+# the working tree, runs both over the README's examples and a table of
+# settings in every format, and compares what they leave byte for byte:
+# every file written, standard output, the messages and the exit status.
+# Progress lines carry times and are left out of the messages compared.
+#
+#   tools/compare-outputs.sh [REV]
+#
+# KALEIDO_COMPARE_PRESET picks the build (release, the default, or dev). The
+# earlier commit is checked out and built in a temporary folder that goes
+# when the script ends; the working tree's exporter is built in
+# build/compare-PRESET, so a second run only builds what changed.
+# KALEIDO_COMPARE_KEEP=FOLDER keeps both sets of outputs there, to look at.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rev=${1:-HEAD~}
+preset=${KALEIDO_COMPARE_PRESET:-release}
+jobs=${JOBS:-2}
+started=$SECONDS
+
+commit=$(git rev-parse --verify --quiet "$rev^{commit}") ||
+    { echo "compare-outputs.sh: $rev names no commit" >&2; exit 2; }
+scratch=$(mktemp -d)
+earlier=$scratch/tree
+cleanup() {
+    git worktree remove --force "$earlier" >/dev/null 2>&1 || true
+    rm -rf "$scratch"
+    git worktree prune
+}
+trap cleanup EXIT
+
+# build_exporter SOURCE BUILD: builds the exporter alone and prints its path,
+# wherever that commit's layout puts it.
+build_exporter() {
+    local source=$1 build=$2
+    (cd "$source" && cmake --preset "$preset" -B "$build" -DBUILD_TESTING=OFF \
+        -DKALEIDO_BENCHMARKS=OFF >"$scratch/configure.log" 2>&1) ||
+        { tail -30 "$scratch/configure.log" >&2; echo "FAIL: configuring $source" >&2; exit 2; }
+    cmake --build "$build" -j "$jobs" --target kaleidozyklus-export >"$scratch/build.log" 2>&1 ||
+        { tail -30 "$scratch/build.log" >&2; echo "FAIL: building $source" >&2; exit 2; }
+    find "$build" -name kaleidozyklus-export -type f -perm -u+x -print -quit
+}
+
+echo "Building the exporter of $(git log -1 --format='%h %s' "$commit")"
+git worktree add --detach "$earlier" "$commit" >/dev/null 2>&1
+old=$(build_exporter "$earlier" "$scratch/build")
+echo "Building the exporter of the working tree"
+new=$(build_exporter "$PWD" "$PWD/build/compare-$preset")
+[ -x "$old" ] && [ -x "$new" ] || { echo "FAIL: an exporter is missing" >&2; exit 2; }
+
+# One case a line: a name, then the exporter's arguments as shell words
+# (a redirection of standard output may end them). Each runs in a folder of
+# its own, where its files are named relative to it and a folder taken.png
+# stands in the way of a file.
+cases=(
+    # The README's examples.
+    "readme-start :: -o ring.png"
+    "readme-six :: --count 6 --turn 45 --size 400x400 -o six.svg"
+    "readme-stdout :: --zoom 5 --elevation 30 -o -"
+    "readme-obj :: --count 20 --edge 80 -o ring.obj"
+    "readme-picture :: --turn 25 -o kaleidozyklus.png"
+    "readme-gif :: --frames 180 --size 400x340 --zoom -8 -o turn.gif"
+    "readme-frames :: --frames 360 --step 1 -q -o turn-%03d.png"
+    # A run of pictures: numbered files in every format, GIFs.
+    "frames-svg :: --frames 7 --step 3 --count 7 -q -o f-%02d.svg"
+    "frames-json :: --frames 12 --turn 350 --count 1 -q -o t%d.json"
+    "frames-obj :: --frames 5 --reverse --count 22 -q -o o-%03d.obj"
+    "frames-png :: --frames 22 --count 12 --size 300x200 --threads 1 -q -o p-%04d.png"
+    "frames-percent :: --frames 3 -q -o '100%%-%d.svg'"
+    "frames-one :: --frames 1 -o single.png"
+    "frames-one-numbered :: --frames 1 -o n-%03d.json"
+    "gif-22 :: --frames 12 --count 22 --size 320x240 --elevation 20 -q -o a.gif"
+    "gif-reverse :: --frames 7 --reverse --step 5 --count 1 --size 200x200 -q -o r.gif"
+    "gif-empty :: --frames 4 --count 0 --size 64x48 -q -o e.gif"
+    "gif-one :: --size 150x100 --turn 33 -o one.gif"
+    "gif-threads :: --frames 9 --threads 3 --zoom 4 --size 500x420 -q -o th.gif"
+    # Standard output and the streams a shell hands over.
+    "stdout-json :: --count 7 --turn 200 -o -"
+    "stdout-full :: -o - >/dev/full"
+    "stdout-help :: --help"
+    "stdout-help-full :: --help >/dev/full"
+    "stdout-version :: --version"
+    # Failures: the messages and statuses must be the same too.
+    "fail-missing-folder :: -o no/such/ring.png"
+    "fail-folder-in-the-way :: -o taken.png"
+    "fail-gif-missing-folder :: --frames 3 -o no/such/t.gif"
+    "fail-frames-missing-folder :: --frames 3 -o no/such/t-%d.png"
+    "fail-no-number :: --frames 2 -o turn.png"
+    "fail-bad-pattern :: --frames 2 -o turn-%s.png"
+    "fail-two-numbers :: --frames 1 -o turn-%d-%d.png"
+    "fail-frames-stdout :: --frames 2 -o -"
+    "fail-unknown-option :: --colour red -o a.png"
+    "fail-bad-number :: --count twelve -o a.png"
+    "fail-range :: --frames 100001 -o a.gif"
+    "fail-no-output :: --count 8"
+    "fail-extension :: -o ring.bmp"
+    "fail-empty-png :: --size 0x0 -o a.png"
+)
+
+# Settings in every format: counts 0, 1, 7, 12 and 22 and the clamped ones
+# beyond, elevations, turns and zooms at and beyond the controls' ranges,
+# surfaces from one pixel up, the exact scale and the pixel ratio.
+settings=(
+    "c0 :: --count 0 --elevation 60 --turn 0"
+    "c1 :: --count 1 --elevation 30 --turn 25 --size 400x340"
+    "c7 :: --count 7 --elevation 90 --turn 180 --zoom 5 --size 200x600"
+    "c12 :: --count 12 --elevation 0 --turn 359 --zoom -8"
+    "c22 :: --count 22 --elevation 45 --turn 91 --edge 60 --size 1000x3"
+    "c6-zoomed :: --count 6 --zoom 12 --turn 45 --size 1x1"
+    "c20-far :: --count 20 --zoom -20 --turn 720 --edge 200"
+    "clamped-low :: --count -3 --elevation -45 --turn -90"
+    "clamped-high :: --count 2147483647 --elevation 120 --edge 2147483647 --zoom 140"
+    "empty-surface :: --count 8 --size 0x0"
+    "scale :: --count 10 --scale 0.8264462809917356 --pixel-ratio 2 --size 1586x1338"
+    "ratio :: --count 14 --scale 3.5 --pixel-ratio 1.5 --turn 300 --size 640x480"
+)
+for line in "${settings[@]}"; do
+    name=${line%% :: *}
+    args=${line#* :: }
+    for format in png svg json obj; do
+        cases+=("$name-$format :: $args -o picture.$format")
+    done
+done
+
+# run EXPORTER FOLDER ARGS: runs one case into FOLDER.
+run() {
+    local exporter=$1 folder=$2 args=$3
+    mkdir -p "$folder/taken.png"
+    (cd "$folder" && eval "\"\$exporter\" $args" >stdout 2>stderr.raw; echo $? >status) || true
+    grep -Ev '^kaleidozyklus-export: [0-9]+(/[0-9]+)? frames' "$folder/stderr.raw" \
+        >"$folder/stderr" || true
+    rm "$folder/stderr.raw"
+}
+
+echo "Running ${#cases[@]} cases with both"
+failed=()
+files=0
+bytes=0
+for line in "${cases[@]}"; do
+    name=${line%% :: *}
+    args=${line#* :: }
+    run "$old" "$scratch/old/$name" "$args"
+    run "$new" "$scratch/new/$name" "$args"
+    if ! diff -r "$scratch/old/$name" "$scratch/new/$name" >"$scratch/$name.diff" 2>&1; then
+        failed+=("$name")
+        echo "FAIL $name ($args):"
+        sed 's/^/    /' "$scratch/$name.diff" | head -20
+    fi
+    files=$((files + $(find "$scratch/new/$name" -type f | wc -l)))
+    bytes=$((bytes + $(du -sb "$scratch/new/$name" | cut -f1)))
+done
+
+if [ -n "${KALEIDO_COMPARE_KEEP:-}" ]; then
+    mkdir -p "$KALEIDO_COMPARE_KEEP"
+    cp -r "$scratch/old" "$scratch/new" "$KALEIDO_COMPARE_KEEP/"
+fi
+elapsed=$((SECONDS - started))
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAIL: ${#failed[@]} of ${#cases[@]} cases differ from $(git rev-parse --short "$commit"):" \
+        "${failed[*]} (${elapsed} s)"
+    exit 1
+fi
+echo "PASS: ${#cases[@]} cases, $files files and $bytes bytes the same as" \
+    "$(git rev-parse --short "$commit") (${elapsed} s)"
