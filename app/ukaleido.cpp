@@ -9,12 +9,15 @@
 #include "paintbox.h"
 #include "panellayout.h"
 #include "placement.h"
+#include "rigidring.h"
 #include "spinedit.h"
 #include "turnsavejob.h"
 #include "zoom.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QIcon>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -33,6 +36,17 @@ constexpr int AnimationIntervalMs = 10;
 FramePainter pooledPainter() {
     auto pool = std::make_shared<PicturePool>();
     return [pool](const Frame& frame) { return pool->paint(frame); };
+}
+
+// One line in the outline's navy, centred on the picture, in the window's
+// font at the size it has on the screen.
+void sayOnSurface(QImage& picture, qreal devicePixelRatio, const QString& line) {
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(qRound(FontPixelHeight * devicePixelRatio));
+    painter.setFont(font);
+    painter.setPen(toQColor(OutlineColour));
+    painter.drawText(picture.rect(), Qt::AlignCenter, line);
 }
 
 } // namespace
@@ -108,7 +122,19 @@ void Tfkaleido::kaleidober() {
     const std::int32_t count = SpinEdit1->Value();
     const std::int32_t edgeLength = SpinEdit3->Value();
     const std::int32_t turnDegrees = SpinEdit4->Value();
-    kaleido::kaleidober(Model, count, edgeLength, turnDegrees);
+    if (rigidShown()) {
+        buildRigidRing(Model, count, edgeLength, turnDegrees);
+    } else {
+        kaleido::kaleidober(Model, count, edgeLength, turnDegrees);
+    }
+}
+
+bool Tfkaleido::rigidShown() const {
+    return RigidAction && RigidAction->isChecked();
+}
+
+bool Tfkaleido::rigidRingMissing() const {
+    return rigidShown() && !rigidRingSupports(SpinEdit1->Value());
 }
 
 QSize Tfkaleido::surfaceDeviceSize() const {
@@ -132,10 +158,20 @@ void Tfkaleido::Paintbox1Paint() {
         kaleidober();
         Frame frame;
         Paintwmf(frame);
+        // A count on its way to one with a rigid ring ("1" of "12") is no
+        // error: the surface says why it is empty, and nothing saves it.
+        const bool missing = rigidRingMissing();
+        for (QAction* action : {SaveImageAction, CopyImageAction, SaveAnimationAction}) {
+            action->setEnabled(!missing);
+        }
         if (frame.width > 0 && frame.height > 0) {
-            const QImage picture = m_painter(frame);
+            QImage picture = m_painter(frame);
             if (picture.isNull()) {
                 throw PlatformError(ResourcesExhaustedText);
+            }
+            if (missing) {
+                sayOnSurface(picture, Paintbox1->devicePixelRatioF(), tr("Starre Tetraeder gibt es für gerade Tetraederzahlen "
+                                         "von 6 bis 22."));
             }
             Paintbox1->present(picture, Paintbox1->devicePixelRatioF());
         }

@@ -87,6 +87,8 @@ public:
     QAction* SaveImageAction = nullptr;
     QAction* CopyImageAction = nullptr;
     QAction* SaveAnimationAction = nullptr;
+    // Checked: the ring of rigid tetrahedra instead of the turning ring.
+    QAction* RigidAction = nullptr;
     // Where "Bild speichern …" and "Animation speichern …" save to.
     PictureChooser ChoosePicture = askForPicture;
     AnimationChooser ChooseAnimation = askForAnimation;
@@ -113,8 +115,13 @@ public slots:
     void closeWindow();
 
 public:
-    // Builds Model from SpinEdit1, SpinEdit3 and SpinEdit4, read in this order.
+    // Builds Model from SpinEdit1, SpinEdit3 and SpinEdit4, read in this order;
+    // with RigidAction checked, the rigid ring (none for a count without one).
     void kaleidober();
+    bool rigidShown() const;
+    // True while the rigid ring is asked for at a count that has none: the
+    // surface then says so instead of showing a ring.
+    bool rigidRingMissing() const;
     // Draws the freshly built Model for SpinEdit2 and Scale at the size of
     // Paintbox1.
     void Paintwmf(Frame& frame);

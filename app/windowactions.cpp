@@ -79,6 +79,13 @@ void Tfkaleido::buildActions() {
         }
     }
 
+    // The second ring model: a choice of what to show, so it sits apart.
+    SurfaceMenu->addSeparator();
+    RigidAction = SurfaceMenu->addAction(tr("Starre Tetraeder"));
+    RigidAction->setObjectName(QStringLiteral("RigidAction"));
+    RigidAction->setCheckable(true);
+    connect(RigidAction, &QAction::toggled, this, &Tfkaleido::Paintbox1Paint);
+
     auto* input = new SurfaceInput(Paintbox1);
     connect(input, &SurfaceInput::zoomClicks, this, &Tfkaleido::zoomByClicks);
     connect(input, &SurfaceInput::turnDragged, this, &Tfkaleido::turnBy);

@@ -31,6 +31,7 @@ ExportSettings Tfkaleido::shownSettings() const {
     settings.width = surface.width();
     settings.height = surface.height();
     settings.pixelRatio = Paintbox1->devicePixelRatioF();
+    settings.rigid = rigidShown();
     return settings;
 }
 

@@ -3,6 +3,7 @@
 #include "exportfailure.h"
 #include "filewriter.h"
 #include "optiontable.h"
+#include "rigidring.h"
 
 #include <string>
 #include <utility>
@@ -115,6 +116,10 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     }
     if (!outputGiven || request.output.empty()) {
         return failure("no output file given (use -o FILE, or -o - for JSON on standard output)");
+    }
+    if (request.settings.rigid && !rigidRingSupports(request.settings.count)) {
+        return failure("a rigid ring needs an even count from 6 to 22, got " +
+                       std::to_string(request.settings.count));
     }
     auto format = formatForPath(request.output);
     if (!format && isStreamTarget(request.output)) {

@@ -94,6 +94,14 @@ const std::vector<OptionSpec>& optionTable() {
          "edge length; a hinge edge is 2L long (120)"},
         {"--turn", "", true, wholeNumber("--turn", &ExportSettings::turn), "DEG",
          "turning angle in degrees (0); the first picture of a run"},
+        {"--rigid", "", false,
+         [](ExportRequest& r, std::string_view) -> std::optional<std::string> {
+             r.settings.rigid = true;
+             return std::nullopt;
+         },
+         "",
+         "rigid tetrahedra that keep their shape as the ring turns, as a ring of paper does; "
+         "an even count from 6 to 22"},
         {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
          "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
         {"--scale", "", true,

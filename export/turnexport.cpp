@@ -130,7 +130,7 @@ std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPla
                                       std::int32_t step, const TurnRunControl& control) {
     const ExportSettings& settings = request.settings;
     const GifPalette palette =
-        paletteForFaceCount(FacesPerTetrahedron * usableTetrahedronCount(settings.count));
+        paletteForFaceCount(FacesPerTetrahedron * tetrahedraBuilt(settings));
     const int delay = gifDelayCentiseconds(step);
     const auto count = static_cast<std::int32_t>(plan.angles.size());
 

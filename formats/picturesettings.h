@@ -26,6 +26,9 @@ struct ExportSettings {
     // Device pixels per pixel of the window: width and height are then
     // device pixels, and the projection divides by scale / pixelRatio.
     double pixelRatio = 1.0;
+    // Rigid tetrahedra that keep their shape as the ring turns (rigidring.h)
+    // instead of the ring whose hinges stay on a fixed circle.
+    bool rigid = false;
 };
 
 enum class OutputFormat { Png, Svg, Json, Obj, Gif };

@@ -1,15 +1,28 @@
 #include "scene.h"
 
+#include "rigidring.h"
 #include "zoom.h"
 
 namespace kaleido {
 
+std::int32_t tetrahedraBuilt(const ExportSettings& settings) {
+    if (settings.rigid) {
+        return rigidRingSupports(settings.count) ? settings.count : 0;
+    }
+    return usableTetrahedronCount(settings.count);
+}
+
 void composeScene(const ExportSettings& settings, Scene& scene) {
     scene.settings = settings;
-    scene.countUsed = usableTetrahedronCount(settings.count);
+    scene.countUsed = tetrahedraBuilt(settings);
     scene.scale = settings.scale ? *settings.scale : scaleAfterClicks(settings.zoom);
     scene.model = KaleidoModel{};
-    kaleidober(scene.model, settings.count, settings.edge, settings.turn);
+    if (settings.rigid) {
+        // A count without a rigid ring builds nothing: an empty picture.
+        buildRigidRing(scene.model, settings.count, settings.edge, settings.turn);
+    } else {
+        kaleidober(scene.model, settings.count, settings.edge, settings.turn);
+    }
     KaleidoModel tilted = scene.model; // the pass tilts in place
     const double scale = scaleAtPixelRatio(scene.scale, settings.pixelRatio);
     Paintwmf(tilted, {settings.elevation, scale, settings.width, settings.height}, scene.frame);

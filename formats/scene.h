@@ -17,6 +17,10 @@ struct Scene {
     Frame frame;
 };
 
+// How many tetrahedra the settings build: the count clamped into what the
+// arrays hold, or for a rigid ring the count if it has one and else none.
+std::int32_t tetrahedraBuilt(const ExportSettings& settings);
+
 void composeScene(const ExportSettings& settings, Scene& scene);
 
 } // namespace kaleido

@@ -27,6 +27,8 @@ public:
     void value(std::int32_t v) { scalar(std::to_string(v)); }
     void value(double v) { scalar(shortestDouble(v)); }
     void value(bool v) { scalar(v ? "true" : "false"); }
+    // A fixed word of the format: no character in it needs escaping.
+    void text(std::string_view word) { scalar('"' + std::string(word) + '"'); }
     template <typename T> void member(std::string_view name, T v) {
         key(name);
         value(v);
@@ -80,6 +82,10 @@ private:
 void writeSettings(JsonWriter& j, const Scene& scene) {
     const ExportSettings& s = scene.settings;
     j.beginObject();
+    if (s.rigid) {
+        j.key("ring");
+        j.text("rigid");
+    }
     j.member("count", s.count);
     if (scene.countUsed != s.count) {
         j.member("countUsed", scene.countUsed);
@@ -200,7 +206,8 @@ std::string sceneToObj(const Scene& scene) {
     const KaleidoModel& m = scene.model;
     // The view settings do not shape the mesh but say where it came from.
     std::string out =
-        "# kaleidozyklus-export --count " + std::to_string(s.count) + " --elevation " +
+        std::string("# kaleidozyklus-export") + (s.rigid ? " --rigid" : "") + " --count " +
+        std::to_string(s.count) + " --elevation " +
         std::to_string(s.elevation) + " --edge " + std::to_string(s.edge) + " --turn " +
         std::to_string(s.turn) + " --zoom " + std::to_string(s.zoom) +
         (s.scale ? " --scale " + shortestDouble(*s.scale) : std::string()) + " --size " +
