@@ -33,9 +33,12 @@ for program in /usr/bin/kaleidozyklus /usr/bin/kaleidozyklus-export; do
 done
 
 # Built as Debian builds its own programs: fortified calls, stack
-# protector, PIE, read-only relocations bound at start.
+# protector, PIE, read-only relocations bound at start. Not control-flow
+# marking: Debian 12's build flags do not ask for it, and its C start files
+# carry no such mark, so no program of it can have one.
 for program in /usr/bin/kaleidozyklus /usr/bin/kaleidozyklus-export; do
-    hardening-check "$program" || { echo "FAIL: $program is not hardened" >&2; exit 1; }
+    hardening-check --nocfprotection "$program" ||
+        { echo "FAIL: $program is not hardened" >&2; exit 1; }
 done
 
 /usr/bin/kaleidozyklus-export --version
