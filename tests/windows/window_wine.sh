@@ -100,19 +100,18 @@ field_text() {
     convert "$work/$1.png" -colorspace Gray -threshold 50% -depth 8 txt:- |
         awk -F '[,:]' '/^[0-9]/ && /#000000/ { dark++; column[$1] = 1 }
             END { for (x = 0; x <= 33; x++) { if (column[x] && !before) glyphs++; before = column[x] }
-                  printf "%d glyphs, %d dark pixels\n", glyphs, dark }'
+                  print glyphs + 0, dark + 0 }'
 }
-# Waits until the field shows as many glyphs as expected, with ink enough for
-# digits. (Under Wine, Qt's default GDI font engine leaves it blank.)
+# Waits until the field shows GLYPHS glyphs, with ink enough for digits.
+# (Under Wine, Qt's default GDI font engine leaves it blank.)
 expect_field() {
     tries=0
     while :; do
-        shown=$(field_text "$1")
-        dark=${shown#*, }
-        dark=${dark%% *}
-        [ "${shown%%,*}" = "$2" ] && [ "$dark" -ge 12 ] && return 0
+        set -- "$1" "$2" $(field_text "$1")
+        [ "$3" -eq "$2" ] && [ "$4" -ge 12 ] && return 0
         tries=$((tries + 1))
-        [ "$tries" -lt 25 ] || fail "the count field shows $shown, not $2 (see $work/$1.png)"
+        [ "$tries" -lt 25 ] ||
+            fail "the count field shows $3 glyphs of $4 dark pixels, not $2 glyphs"
         sleep 0.2
     done
 }
@@ -127,7 +126,7 @@ type_count() {
 }
 
 # "Zoom in" has the focus now: "12" is two glyphs.
-expect_field twelve "2 glyphs"
+expect_field twelve 2
 
 # The heading "Einstellungen" (at (16, 16) in the column) in navy, not grey.
 navy=$(import -window "$window" -crop "88x14+$((x0 + 809))+$((y0 + 16))" +repage -depth 8 txt:- |
@@ -137,14 +136,14 @@ navy=$(import -window "$window" -crop "88x14+$((x0 + 809))+$((y0 + 16))" +repage
 type_count 9
 expect_picture "$work/typed.png" "after typing a count of 9"
 xdotool windowfocus --sync "$window" key Tab
-expect_field nine "1 glyphs"
+expect_field nine 1
 ! same_field nine twelve || fail "the count field looks the same with 9 as with 12"
 
 # Typed back, "12" looks as it did at the start: the field shows the value.
 type_count 12
 expect_picture "$work/zoomed.png" "after typing a count of 12 again"
 xdotool windowfocus --sync "$window" key Tab
-expect_field twelve-again "2 glyphs"
+expect_field twelve-again 2
 same_field twelve-again twelve || fail "the count field's 12 differs from the start's"
 
 xdotool windowfocus --sync "$window" key alt+F4
