@@ -99,7 +99,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "kaleidozyklus: cannot open a display (%s)\n", reason->c_str());
         return 1;
     }
+#ifdef Q_OS_WIN
+    // The toolkit keeps pointers into these for the application's life.
+    std::vector<std::string> toolkitArgs =
+        kaleido::withDirectWritePlatform(args, std::getenv("QT_QPA_PLATFORM"));
+    std::vector<char*> toolkitArgv;
+    for (std::string& arg : toolkitArgs) {
+        toolkitArgv.push_back(arg.data());
+    }
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgs.size());
+    QApplication application(toolkitArgc, toolkitArgv.data());
+#else
     QApplication application(argc, argv);
+#endif
     kaleido::installTranslation(application, QLocale::system().uiLanguages());
     kaleido::Tfkaleido fkaleido;
     fkaleido.show();

@@ -1,6 +1,7 @@
 #include "windowoptions.h"
 
 #include <array>
+#include <optional>
 
 namespace kaleido {
 namespace {
@@ -56,6 +57,30 @@ ToolkitMatch matchToolkitOption(std::string_view arg) {
     return {};
 }
 
+// The value of the last toolkit option `name`; nullopt when none has one.
+std::optional<std::string> lastToolkitValue(std::span<const std::string> args,
+                                            std::string_view name) {
+    std::optional<std::string> value;
+    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+        const ToolkitMatch match = matchToolkitOption(args[i]);
+        if (match.option == nullptr || match.option->valueName.empty()) {
+            continue;
+        }
+        std::string found;
+        if (match.attachedValue) {
+            found = args[i].substr(args[i].find('=') + 1);
+        } else if (i + 1 < args.size()) {
+            found = args[++i];
+        } else {
+            continue;
+        }
+        if (match.option->name == name) {
+            value = std::move(found);
+        }
+    }
+    return value;
+}
+
 } // namespace
 
 std::span<const WindowOption> windowOptions() {
@@ -88,25 +113,19 @@ std::vector<std::string> withoutToolkitOptions(std::span<const std::string> args
 }
 
 std::string toolkitOptionValue(std::span<const std::string> args, std::string_view name) {
-    std::string value;
-    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
-        const ToolkitMatch match = matchToolkitOption(args[i]);
-        if (match.option == nullptr || match.option->valueName.empty()) {
-            continue;
-        }
-        std::string found;
-        if (match.attachedValue) {
-            found = args[i].substr(args[i].find('=') + 1);
-        } else if (i + 1 < args.size()) {
-            found = args[++i];
-        } else {
-            continue;
-        }
-        if (match.option->name == name) {
-            value = std::move(found);
-        }
+    return lastToolkitValue(args, name).value_or(std::string());
+}
+
+std::vector<std::string> withDirectWritePlatform(std::span<const std::string> args,
+                                                 const char* platformVariable) {
+    std::vector<std::string> result(args.begin(), args.end());
+    // The toolkit ignores an empty QT_QPA_PLATFORM, but takes "-platform ''".
+    const bool chosen = (platformVariable != nullptr && *platformVariable != '\0') ||
+                        lastToolkitValue(args, "platform").has_value();
+    if (!chosen && !result.empty()) {
+        result.insert(result.begin() + 1, {"-platform", std::string(DirectWritePlatform)});
     }
-    return value;
+    return result;
 }
 
 } // namespace kaleido

@@ -40,4 +40,15 @@ std::vector<std::string> withoutToolkitOptions(std::span<const std::string> args
 // absent.
 std::string toolkitOptionValue(std::span<const std::string> args, std::string_view name);
 
+// The platform the Windows program starts the toolkit with when the user
+// names none: under Wine the default GDI font engine leaves the line edits'
+// text undrawn, DirectWrite draws it.
+inline constexpr std::string_view DirectWritePlatform = "windows:fontengine=directwrite";
+
+// The arguments to start the toolkit with: `args` with "-platform
+// DirectWritePlatform" after the program name, unless the arguments name a
+// platform or `platformVariable` (QT_QPA_PLATFORM, null when unset) does.
+std::vector<std::string> withDirectWritePlatform(std::span<const std::string> args,
+                                                 const char* platformVariable);
+
 } // namespace kaleido

@@ -1,7 +1,10 @@
 # The Debian package: `cpack -G DEB` in the release build (tools/package.sh
 # does both). Dependencies come from dpkg-shlibdeps; the platform plugins are
 # loaded at run time, so they are named here.
-set(KALEIDO_PACKAGE_MAINTAINER "The Kaleidozyklus developers <developers@kaleidozyklus.org>"
+# Debian requires a maintainer address. The project has none, and ".invalid"
+# is reserved never to exist (RFC 2606), so this one names no one's domain
+# and reaches no one; whoever hands the package on sets their own.
+set(KALEIDO_PACKAGE_MAINTAINER "The Kaleidozyklus developers <developers@kaleidozyklus.invalid>"
     CACHE STRING "Maintainer named in the package")
 
 set(CPACK_PACKAGE_NAME kaleidozyklus)
@@ -22,7 +25,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

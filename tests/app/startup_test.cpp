@@ -46,6 +46,33 @@ TEST(WindowCommandLine, LeavesTheToolkitsOptionsToTheToolkit) {
     EXPECT_EQ(toolkitOptionValue(Args{"k", "-style", "-platform"}, "platform"), "");
 }
 
+TEST(WindowCommandLine, StartsTheWindowsToolkitWithDirectWriteUnlessAPlatformIsChosen) {
+    const Args directWrite{"k", "-platform", std::string(DirectWritePlatform), "-style", "Fusion"};
+    const struct {
+        Args args;
+        const char* platformVariable;
+        Args toolkit;
+    } cases[] = {
+        {{"k", "-style", "Fusion"}, nullptr, directWrite},
+        {{"k", "-style", "Fusion"}, "", directWrite}, // the toolkit ignores it empty
+        {{"k", "-style", "Fusion"}, "offscreen", {"k", "-style", "Fusion"}},
+        {{"k"}, "windows", {"k"}},
+        {{"k", "-platform", "windows"}, nullptr, {"k", "-platform", "windows"}},
+        {{"k", "--platform", "offscreen"}, "", {"k", "--platform", "offscreen"}},
+        {{"k", "-platform", ""}, nullptr, {"k", "-platform", ""}},
+        // Without a value it chooses nothing: the toolkit ignores it.
+        {{"k", "-platform"},
+         nullptr,
+         {"k", "-platform", std::string(DirectWritePlatform), "-platform"}},
+        {{}, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args) +
+                     " QT_QPA_PLATFORM=" + (c.platformVariable ? c.platformVariable : "(unset)"));
+        EXPECT_EQ(withDirectWritePlatform(c.args, c.platformVariable), c.toolkit);
+    }
+}
+
 #ifdef _WIN32
 // No display server to look for: whatever the environment of another
 // system says, the window starts.

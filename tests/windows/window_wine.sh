@@ -2,9 +2,10 @@
 # The real Windows program under Wine on a virtual screen: its window carries
 # the title and the icon, its drawing surface shows the Linux exporter's
 # picture pixel for pixel at the start, after a click on "Zoom in" and after
-# typed settings, and Alt+F4 ends it with status 0. (The texts are checked
-# by the window tests, which run the same Windows build offscreen; the
-# screen's fonts come from Wine, so they are not compared in pixels.)
+# typed settings, its count field shows its value and its heading is navy,
+# and Alt+F4 ends it with status 0. (The texts are checked by the window
+# tests, which run the same Windows build offscreen; the screen's fonts come
+# from Wine, so they are not compared with Linux pixels.)
 #
 # Usage: window_wine.sh <linux kaleidozyklus-export> <wine launcher...> <kaleidozyklus.exe>
 # Run under xvfb-run; needs xdotool and ImageMagick.
@@ -90,11 +91,60 @@ xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' ||
 xdotool mousemove --window "$window" $((x0 + 850)) $((y0 + 132)) click 1
 expect_picture "$work/zoomed.png" "after Zoom in"
 
-# The count field ("Tetraederzahl", at (136, 34) in the column): select
-# its text and type 9.
-xdotool mousemove --window "$window" $((x0 + 956)) $((y0 + 45)) click 1
-xdotool windowfocus --sync "$window" key ctrl+a type 9
+# The count field's digits as drawn ("12", "9"): its text area, inside the
+# frame and left of the arrow buttons, in black and white; prints how many
+# glyphs (runs of columns with dark pixels) and how many dark pixels it has.
+# The field must not have the focus, or the cursor would count as a glyph.
+field_text() {
+    import -window "$window" -crop "33x17+$((x0 + 932))+$((y0 + 37))" +repage "$work/$1.png"
+    convert "$work/$1.png" -colorspace Gray -threshold 50% -depth 8 txt:- |
+        awk -F '[,:]' '/^[0-9]/ && /#000000/ { dark++; column[$1] = 1 }
+            END { for (x = 0; x <= 33; x++) { if (column[x] && !before) glyphs++; before = column[x] }
+                  print glyphs + 0, dark + 0 }'
+}
+# Waits until the field shows GLYPHS glyphs, with ink enough for digits.
+# (Under Wine, Qt's default GDI font engine leaves it blank.)
+expect_field() {
+    tries=0
+    while :; do
+        set -- "$1" "$2" $(field_text "$1")
+        [ "$3" -eq "$2" ] && [ "$4" -ge 12 ] && return 0
+        tries=$((tries + 1))
+        [ "$tries" -lt 25 ] ||
+            fail "the count field shows $3 glyphs of $4 dark pixels, not $2 glyphs"
+        sleep 0.2
+    done
+}
+same_field() {
+    [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = 0 ]
+}
+# The count field ("Tetraederzahl", at (136, 34) in the column): select its
+# text, type a count and leave it for the next field.
+type_count() {
+    xdotool mousemove --window "$window" $((x0 + 956)) $((y0 + 45)) click 1
+    xdotool windowfocus --sync "$window" key ctrl+a type "$1"
+}
+
+# "Zoom in" has the focus now: "12" is two glyphs.
+expect_field twelve 2
+
+# The heading "Einstellungen" (at (16, 16) in the column) in navy, not grey.
+navy=$(import -window "$window" -crop "88x14+$((x0 + 809))+$((y0 + 16))" +repage -depth 8 txt:- |
+    awk -F '[(),]+' '/^[0-9]/ && $3 <= 64 && $4 <= 64 && $5 >= 96 { n++ } END { print n + 0 }')
+[ "$navy" -ge 20 ] || fail "the heading has $navy navy pixels"
+
+type_count 9
 expect_picture "$work/typed.png" "after typing a count of 9"
+xdotool windowfocus --sync "$window" key Tab
+expect_field nine 1
+! same_field nine twelve || fail "the count field looks the same with 9 as with 12"
+
+# Typed back, "12" looks as it did at the start: the field shows the value.
+type_count 12
+expect_picture "$work/zoomed.png" "after typing a count of 12 again"
+xdotool windowfocus --sync "$window" key Tab
+expect_field twelve-again 2
+same_field twelve-again twelve || fail "the count field's 12 differs from the start's"
 
 xdotool windowfocus --sync "$window" key alt+F4
 status=0

@@ -30,7 +30,8 @@ for dll in Qt6Core Qt6Gui Qt6Widgets; do
 done
 install -m 0644 "$qt/plugins/platforms/qwindows.dll" "$root/platforms/"
 install -m 0644 "$qt/plugins/styles/qwindowsvistastyle.dll" "$root/styles/"
-for dll in libstdc++-6.dll libgcc_s_seh-1.dll libquadmath-0.dll; do
+# libssp: the stack protector's and the fortified calls' checks.
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libquadmath-0.dll libssp-0.dll; do
     install -m 0644 "$("$triple-g++-posix" -print-file-name="$dll")" "$root/"
 done
 install -m 0644 "/usr/$triple/lib/libwinpthread-1.dll" "$root/"
