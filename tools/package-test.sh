@@ -53,7 +53,7 @@ trap 'rm -rf "$work"; apt-get remove -y -q kaleidozyklus' EXIT
 # writes the debug build's bytes.
 [ -d build/dev ] || cmake --preset dev >/dev/null
 cmake --build --preset dev --target kaleidozyklus-export >/dev/null
-dev=$PWD/build/dev/export/kaleidozyklus-export
+dev=$PWD/build/dev/cli/kaleidozyklus-export
 for args in "--count 9 --turn 37 --elevation 50 --zoom 3 --size 320x240 -o ring.png" \
     "--count 7 --turn 201 --edge 95 --zoom -2 --size 300x200 -o ring.json" \
     "--count 13 --turn 5 --size 240x180 -o ring.svg" \
