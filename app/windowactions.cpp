@@ -79,8 +79,7 @@ void Tfkaleido::buildActions() {
         }
     }
 
-    // The second ring model: a choice of what to show, so it sits apart.
-    SurfaceMenu->addSeparator();
+    // The second ring model: what the surface shows, and so what it saves.
     RigidAction = SurfaceMenu->addAction(tr("Starre Tetraeder"));
     RigidAction->setObjectName(QStringLiteral("RigidAction"));
     RigidAction->setCheckable(true);

@@ -186,5 +186,13 @@
         <source>Die Animation konnte nicht gespeichert werden.</source>
         <translation>The animation could not be saved.</translation>
     </message>
+    <message>
+        <source>Starre Tetraeder gibt es für gerade Tetraederzahlen von 6 bis 22.</source>
+        <translation>Rigid tetrahedra need an even number of tetrahedra from 6 to 22.</translation>
+    </message>
+    <message>
+        <source>Starre Tetraeder</source>
+        <translation>Rigid tetrahedra</translation>
+    </message>
 </context>
 </TS>

@@ -109,7 +109,8 @@ TEST_F(EnglishWindowTest, ShowsEveryTextInEnglish) {
     for (const QAction* action : window->SurfaceMenu->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu, (QStringList{"Save picture …", "Copy picture", "Save animation …"}));
+    EXPECT_EQ(menu, (QStringList{"Save picture …", "Copy picture", "Save animation …",
+                                "Rigid tetrahedra"}));
     EXPECT_EQ(window->Memo1->toPlainText(), EnglishLines.join(QLatin1Char('\n')));
 }
 

@@ -230,7 +230,8 @@ TEST_F(SaveTest, CtrlCCopiesThePictureUnlessATextFieldHasTheFocus) {
 
 TEST_F(SaveTest, TheSurfaceOpensTheMenuOnARightClickOrTheMenuKey) {
     const QStringList texts{QStringLiteral("Bild speichern …"), QStringLiteral("Bild kopieren"),
-                            QStringLiteral("Animation speichern …")};
+                            QStringLiteral("Animation speichern …"),
+                            QStringLiteral("Starre Tetraeder")};
     QStringList shown;
     for (const QAction* action : window->SurfaceMenu->actions()) {
         shown << action->text();
