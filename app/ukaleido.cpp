@@ -170,8 +170,9 @@ void Tfkaleido::Paintbox1Paint() {
                 throw PlatformError(ResourcesExhaustedText);
             }
             if (missing) {
-                sayOnSurface(picture, Paintbox1->devicePixelRatioF(), tr("Starre Tetraeder gibt es für gerade Tetraederzahlen "
-                                         "von 6 bis 22."));
+                sayOnSurface(picture, Paintbox1->devicePixelRatioF(),
+                             tr("Starre Tetraeder gibt es für gerade Tetraederzahlen "
+                                "von 6 bis 22."));
             }
             Paintbox1->present(picture, Paintbox1->devicePixelRatioF());
         }

@@ -129,8 +129,7 @@ void reportFramesDone(std::int32_t written, bool completed, const TurnRunControl
 std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPlan& plan,
                                       std::int32_t step, const TurnRunControl& control) {
     const ExportSettings& settings = request.settings;
-    const GifPalette palette =
-        paletteForFaceCount(FacesPerTetrahedron * tetrahedraBuilt(settings));
+    const GifPalette palette = paletteForFaceCount(FacesPerTetrahedron * tetrahedraBuilt(settings));
     const int delay = gifDelayCentiseconds(step);
     const auto count = static_cast<std::int32_t>(plan.angles.size());
 

@@ -207,9 +207,9 @@ std::string sceneToObj(const Scene& scene) {
     // The view settings do not shape the mesh but say where it came from.
     std::string out =
         std::string("# kaleidozyklus-export") + (s.rigid ? " --rigid" : "") + " --count " +
-        std::to_string(s.count) + " --elevation " +
-        std::to_string(s.elevation) + " --edge " + std::to_string(s.edge) + " --turn " +
-        std::to_string(s.turn) + " --zoom " + std::to_string(s.zoom) +
+        std::to_string(s.count) + " --elevation " + std::to_string(s.elevation) + " --edge " +
+        std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
+        std::to_string(s.zoom) +
         (s.scale ? " --scale " + shortestDouble(*s.scale) : std::string()) + " --size " +
         std::to_string(s.width) + "x" + std::to_string(s.height) +
         (s.pixelRatio != 1.0 ? " --pixel-ratio " + shortestDouble(s.pixelRatio) : std::string()) +

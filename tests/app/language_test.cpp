@@ -110,7 +110,7 @@ TEST_F(EnglishWindowTest, ShowsEveryTextInEnglish) {
         menu << action->text();
     }
     EXPECT_EQ(menu, (QStringList{"Save picture …", "Copy picture", "Save animation …",
-                                "Rigid tetrahedra"}));
+                                 "Rigid tetrahedra"}));
     EXPECT_EQ(window->Memo1->toPlainText(), EnglishLines.join(QLatin1Char('\n')));
 }
 

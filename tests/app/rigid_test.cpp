@@ -2,10 +2,10 @@
 // says on the surface, without a box, when the count has none.
 #include "exporter.h"
 #include "framepainter.h"
+#include "panellayout.h"
 #include "savetargets.h"
 #include "scene.h"
 #include "textformats.h"
-#include "panellayout.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -88,7 +88,8 @@ TEST_F(RigidWindowTest, IsOffAtStartAndShowsTheRigidRingWhenChecked) {
 
     window->RigidAction->trigger();
     EXPECT_EQ(window->Paintbox1->picture(),
-              expectedPicture(12, 60, 120, window->SpinEdit4->Value(), window->Scale, window->Paintbox1->size()));
+              expectedPicture(12, 60, 120, window->SpinEdit4->Value(), window->Scale,
+                              window->Paintbox1->size()));
 }
 
 TEST_F(RigidWindowTest, ACountWithoutARingSaysSoOnTheSurfaceUntilTheCountHasOne) {
@@ -124,8 +125,8 @@ TEST_F(RigidWindowTest, SavingWritesWhatTheExporterWritesWithRigid) {
     window->SpinEdit1->setValue(8);
     window->SpinEdit4->setValue(41);
     window->Button3Click();
-    for (const auto& [name, format] : {std::pair{"r.json", OutputFormat::Json},
-                                       std::pair{"r.png", OutputFormat::Png}}) {
+    for (const auto& [name, format] :
+         {std::pair{"r.json", OutputFormat::Json}, std::pair{"r.png", OutputFormat::Png}}) {
         SCOPED_TRACE(name);
         const QString saved = QDir(folder.path()).filePath(QString::fromLatin1(name));
         window->ChoosePicture = [&](QWidget*) { return PictureTarget{saved, format}; };
@@ -134,10 +135,18 @@ TEST_F(RigidWindowTest, SavingWritesWhatTheExporterWritesWithRigid) {
         const QSize size = window->surfaceDeviceSize();
         const std::string exported =
             QDir(folder.path()).filePath(QStringLiteral("exported-") + name).toStdString();
-        const std::vector<std::string> args{
-            "--rigid", "--count", "8", "--turn", "41", "--scale", shortestDouble(window->Scale),
-            "--size", std::to_string(size.width()) + "x" + std::to_string(size.height()), "-o",
-            exported};
+        const std::vector<std::string> args{"--rigid",
+                                            "--count",
+                                            "8",
+                                            "--turn",
+                                            "41",
+                                            "--scale",
+                                            shortestDouble(window->Scale),
+                                            "--size",
+                                            std::to_string(size.width()) + "x" +
+                                                std::to_string(size.height()),
+                                            "-o",
+                                            exported};
         const std::vector<std::string_view> views(args.begin(), args.end());
         std::ostringstream out;
         std::ostringstream err;

@@ -101,10 +101,10 @@ TEST(RigidExport, RunsHoldTheSamePicturesAsSingleExports) {
         EXPECT_EQ(contents(dir.filePath(QString("r-%1.png").arg(k))), contents(single));
     }
     const QString plain = dir.filePath("plain.png");
-    ASSERT_EQ(runExport({"--count", "6", "--turn", "30", "--size", "240x200", "-o",
-                         plain.toStdString()})
-                  .status,
-              ExitOk);
+    ASSERT_EQ(
+        runExport({"--count", "6", "--turn", "30", "--size", "240x200", "-o", plain.toStdString()})
+            .status,
+        ExitOk);
     EXPECT_NE(contents(plain), contents(dir.filePath("r-0.png")));
 }
 
