@@ -157,8 +157,9 @@ void PaintOnly(benchmark::State& state, Surface s) {
 // One animation tick of the real window with a drawing surface of this size:
 // the next angle into the spin edit, whose change redraws (build, compose,
 // picture, paint, present onto the backing store).
-void WholeRedraw(benchmark::State& state, Surface s) {
+void WholeRedraw(benchmark::State& state, Surface s, bool rigid) {
     Tfkaleido window;
+    window.RigidAction->setChecked(rigid);
     window.resize(s.width + SettingsPanelWidth, s.height);
     window.show();
     QApplication::processEvents();
@@ -180,6 +181,15 @@ void WholeRedraw(benchmark::State& state, Surface s) {
     }
 }
 
+void TurningRingRedraw(benchmark::State& state, Surface s) {
+    WholeRedraw(state, s, false);
+}
+
+// The same tick with "Starre Tetraeder" on, beside it for comparison.
+void RigidRingRedraw(benchmark::State& state, Surface s) {
+    WholeRedraw(state, s, true);
+}
+
 void registerSized() {
     for (Surface s : {DesignSize, LargeScreen}) {
         const auto add = [&](const std::string& name, void (*run)(benchmark::State&, Surface)) {
@@ -189,7 +199,8 @@ void registerSized() {
         add("Floor", Floor);
         add("WarmFloor", WarmFloor);
         add("Paint", PaintOnly);
-        add("Redraw", WholeRedraw);
+        add("Redraw", TurningRingRedraw);
+        add("RigidRedraw", RigidRingRedraw);
     }
 }
 

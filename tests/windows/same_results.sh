@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Windows exporter against the Linux one: for every count from 0 to 22,
-# each with its own elevation, edge, zoom and size, and 24 turning angles a
-# run, both write PNG, SVG, JSON and OBJ files and a GIF, and every file must
-# be the same bytes.
+# and every count of the rigid ring, each with its own elevation, edge, zoom
+# and size, and 24 turning angles a run, both write PNG, SVG, JSON and OBJ
+# files and GIFs, and every file must be the same bytes.
 #
 # Usage: same_results.sh <linux kaleidozyklus-export> <windows launcher...>
 # where the launcher words followed by an argument list run the Windows
@@ -21,12 +21,30 @@ pick() { # pick INDEX WORDS...: the word at INDEX modulo the number of words
 
 compared=0
 failed=0
-for count in $(seq 0 22); do
-    elevation=$(pick "$count" 60 -90 0 1 89 90 -45 135 30 -1 359)
-    edge=$(pick "$count" 120 1 60 255 7 1000 33)
-    zoom=$(pick "$count" 0 1 -3 5 -1 8 2 -6)
-    size=$(pick "$count" 793x669 200x160 1x1 1280x720 333x777 64x4096 2x3)
-    settings="--count $count --elevation $elevation --edge $edge --zoom $zoom --size $size"
+# One line of settings a case: every count from 0 to 22, then the rigid
+# rings, whose poses are solved once per count.
+cases=$(
+    for count in $(seq 0 22); do
+        elevation=$(pick "$count" 60 -90 0 1 89 90 -45 135 30 -1 359)
+        edge=$(pick "$count" 120 1 60 255 7 1000 33)
+        zoom=$(pick "$count" 0 1 -3 5 -1 8 2 -6)
+        size=$(pick "$count" 793x669 200x160 1x1 1280x720 333x777 64x4096 2x3)
+        echo "--count $count --elevation $elevation --edge $edge --zoom $zoom --size $size"
+    done
+    for count in $(seq 6 2 22); do
+        elevation=$(pick "$count" 60 0 89 -45 30)
+        edge=$(pick "$count" 120 60 255 -7 1000)
+        zoom=$(pick "$count" 0 -3 5 -6 1)
+        size=$(pick "$count" 793x669 200x160 1280x720 333x777)
+        echo "--rigid --count $count --elevation $elevation --edge $edge --zoom $zoom --size $size"
+    done
+)
+
+blanks=$IFS
+IFS='
+'
+for settings in $cases; do
+    IFS=$blanks
     for format in png svg json obj; do
         mkdir -p "$work/linux" "$work/windows"
         rm -f "$work"/linux/* "$work"/windows/*
@@ -54,12 +72,16 @@ for count in $(seq 0 22); do
     done
 done
 
-# A turning GIF, every frame through the palette and the compressor.
-"$linux" -q --count 9 --size 300x240 --frames 90 -o "$work/linux/turn.gif"
-"$@" -q --count 9 --size 300x240 --frames 90 -o "Z:$work/windows/turn.gif"
-compared=$((compared + 1))
-cmp -s "$work/linux/turn.gif" "$work/windows/turn.gif" ||
-    { failed=$((failed + 1)); echo "DIFFERENT: turn.gif" >&2; }
+# Turning GIFs, every frame through the palette and the compressor.
+for ring in "--count 9" "--rigid --count 6"; do
+    # shellcheck disable=SC2086
+    "$linux" -q $ring --size 300x240 --frames 90 -o "$work/linux/turn.gif"
+    # shellcheck disable=SC2086
+    "$@" -q $ring --size 300x240 --frames 90 -o "Z:$work/windows/turn.gif"
+    compared=$((compared + 1))
+    cmp -s "$work/linux/turn.gif" "$work/windows/turn.gif" ||
+        { failed=$((failed + 1)); echo "DIFFERENT: turn.gif of $ring" >&2; }
+done
 
 echo "$compared files compared, $failed different"
 [ "$failed" -eq 0 ]
