@@ -1,5 +1,6 @@
 #include "turnsavejob.h"
 
+#include "errorguard.h"
 #include "turnsave.h"
 
 #include <QCoreApplication>
@@ -12,18 +13,33 @@ namespace {
 
 constexpr int PollIntervalMs = 50;
 
-// What the box adds to its German sentence: the system's reason where a file
-// failed, and where in the run; otherwise the exporter's own words.
-QString reasonOf(const ExportFailure& failure) {
-    if (failure.kind == ExportFailure::Kind::File) {
-        return QString::fromStdString(failure.file.reason + sequencePosition(failure));
+// Where in a run of numbered files a file failed, in the window's words.
+QString positionOf(const ExportFailure& failure) {
+    if (!failure.frame || failure.frames <= 1) {
+        return {};
     }
-    return QString::fromStdString(describe(failure));
+    return QCoreApplication::translate("kaleido::Tfkaleido",
+                                       "; Bild %1 von %2, %3 davor gespeichert")
+        .arg(*failure.frame)
+        .arg(failure.frames)
+        .arg(failure.written);
 }
 
 } // namespace
 
-TurnSaveJob::TurnSaveJob(const ExportRequest& request, QWidget* parent)
+QString saveFailureReason(const ExportFailure& failure) {
+    using Kind = ExportFailure::Kind;
+    if (failure.kind == Kind::File) {
+        return QString::fromStdString(failure.file.reason) + positionOf(failure);
+    }
+    if (failure.kind == Kind::NoMemory || failure.kind == Kind::FrameTooLarge) {
+        return platformText(ResourcesExhaustedText);
+    }
+    return QString::fromStdString(describe(failure));
+}
+
+TurnSaveJob::TurnSaveJob(const ExportRequest& request, QWidget* parent,
+                         std::int64_t memoryAvailable)
     : QObject(parent), m_frames(request.frames),
       m_dialog(new QProgressDialog(
           QCoreApplication::translate("kaleido::Tfkaleido", "Animation wird gespeichert …"),
@@ -41,10 +57,16 @@ TurnSaveJob::TurnSaveJob(const ExportRequest& request, QWidget* parent)
     connect(m_poll, &QTimer::timeout, this, &TurnSaveJob::poll);
     m_poll->start(PollIntervalMs);
 
-    m_run = std::thread([this, request] {
-        TurnRunControl control(m_stop);
-        control.afterFrame = [this](std::int32_t written) { m_written = written; };
-        m_failure = runTurnWhole(request, control);
+    m_run = std::thread([this, request, memoryAvailable] {
+        // Nothing may leave this thread: that would end the program.
+        try {
+            TurnRunControl control(m_stop);
+            control.memoryAvailable = memoryAvailable;
+            control.afterFrame = [this](std::int32_t written) { m_written = written; };
+            m_failure = runTurnWhole(request, control);
+        } catch (...) {
+            m_error = std::current_exception();
+        }
         m_done = true;
     });
 }
@@ -74,12 +96,17 @@ void TurnSaveJob::poll() {
     m_poll->stop();
     m_run.join();
     // A run that was done before it saw the cancel has saved everything.
-    const bool cancelled = m_failure && m_stop.load();
-    const bool failed = !cancelled && m_failure;
+    const bool cancelled = (m_failure || m_error) && m_stop.load();
+    QString error;
+    if (!cancelled && m_error) {
+        error = errorMessage(m_error);
+    } else if (!cancelled && m_failure) {
+        error = saveFailureReason(*m_failure);
+    }
     if (m_dialog) {
         m_dialog->hide();
     }
-    emit finished(cancelled, failed ? reasonOf(*m_failure) : QString());
+    emit finished(cancelled, error);
 }
 
 } // namespace kaleido

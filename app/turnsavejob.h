@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -22,11 +23,17 @@ class QTimer;
 
 namespace kaleido {
 
+// What the failure box adds to its German sentence: the system's reason
+// where a file failed and where in the run, the window's own text where
+// memory ran out, otherwise the exporter's words.
+QString saveFailureReason(const ExportFailure& failure);
+
 class TurnSaveJob : public QObject {
     Q_OBJECT
 public:
-    // Starts at once; the progress dialog belongs to `parent`.
-    TurnSaveJob(const ExportRequest& request, QWidget* parent);
+    // Starts at once; the progress dialog belongs to `parent`. The run plans
+    // with `memoryAvailable` bytes (0: what the system reports).
+    TurnSaveJob(const ExportRequest& request, QWidget* parent, std::int64_t memoryAvailable = 0);
     ~TurnSaveJob() override; // stops the run and waits for it
 
     QProgressDialog* progressDialog() const;
@@ -44,6 +51,7 @@ private:
     std::atomic<std::int32_t> m_written{0};
     std::atomic<bool> m_done{false};
     std::optional<ExportFailure> m_failure; // written by the run before m_done is raised
+    std::exception_ptr m_error;             // what else ended the run, likewise
     QPointer<QProgressDialog> m_dialog;
     QTimer* m_poll;
     std::thread m_run;

@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 class QAction;
@@ -133,6 +134,10 @@ public:
     QSize surfaceDeviceSize() const;
     // Writes the picture in force; a failure is shown in one box.
     void savePicture(const PictureTarget& target);
+    // Starts "Animation speichern …" for `request`, planned with
+    // `memoryAvailable` bytes (0: what the system reports); its end shows at
+    // most one box.
+    void saveAnimationAs(const ExportRequest& request, std::int64_t memoryAvailable = 0);
     // The run of "Animation speichern …" under way, or null.
     TurnSaveJob* animationSave() const { return m_turnSave; }
 

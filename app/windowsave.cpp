@@ -93,7 +93,14 @@ void Tfkaleido::saveAnimation() {
     request.framesGiven = true;
     request.reverse = Checkbox1->isChecked();
     request.quiet = true;
-    m_turnSave = new TurnSaveJob(request, this);
+    saveAnimationAs(request);
+}
+
+void Tfkaleido::saveAnimationAs(const ExportRequest& request, std::int64_t memoryAvailable) {
+    if (m_turnSave) {
+        return; // one run at a time
+    }
+    m_turnSave = new TurnSaveJob(request, this, memoryAvailable);
     connect(m_turnSave, &TurnSaveJob::finished, this, [this](bool, const QString& error) {
         m_turnSave->deleteLater();
         m_turnSave = nullptr;

@@ -7,6 +7,7 @@
 #include "gifwriter.h"
 #include "indexhandover.h"
 #include "parallelrender.h"
+#include "pictureexport.h"
 #include "scene.h"
 #include "turnsequence.h"
 
@@ -301,8 +302,17 @@ std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRun
     }
     plan.threads = std::min(plan.threads, plan.window);
     plan.angles = turnAngles(request.settings.turn, request.frames, step, request.reverse);
-    return gif ? writeGif(request, plan, step, control)
-               : writeFiles(request, plan, pattern, control);
+    // A frame without memory ends the run as data, so that no caller's thread
+    // is left with the exception; the files are thrown away by then.
+    try {
+        return gif ? writeGif(request, plan, step, control)
+                   : writeFiles(request, plan, pattern, control);
+    } catch (const std::bad_alloc&) {
+        ExportFailure failure = noMemoryFailure(request.settings);
+        failure.output = request.output;
+        failure.frames = request.frames;
+        return failure;
+    }
 }
 
 } // namespace kaleido

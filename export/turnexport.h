@@ -35,7 +35,8 @@ struct TurnRunControl {
 };
 
 // Writes the run that `request` asks for (a GIF, or --frames with another
-// format); empty when all of it is written.
+// format); empty when all of it is written. A frame without memory comes
+// back as a NoMemory failure rather than an exception.
 std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRunControl& control);
 
 } // namespace kaleido

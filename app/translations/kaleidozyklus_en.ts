@@ -55,6 +55,10 @@
         <translation>Saving the animation …</translation>
     </message>
     <message>
+        <source>; Bild %1 von %2, %3 davor gespeichert</source>
+        <translation>; frame %1 of %2, %3 written before it</translation>
+    </message>
+    <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
     </message>

@@ -205,5 +205,39 @@ TEST(FrameMemory, RefusesAFrameThatDoesNotFit) {
     EXPECT_TRUE(filesIn(dir).isEmpty());
 }
 
+// Qt refuses a picture this wide before it asks for any memory, so the
+// frame fails as one without memory would, whatever the machine has.
+constexpr std::int32_t UnpaintableWidth = std::int32_t{1} << 26;
+
+TEST(FrameMemory, AFrameWithoutMemoryEndsTheRunAndLeavesNothing) {
+    const struct {
+        const char* name;
+        const char* output;
+    } cases[] = {{"GIF", "turn.gif"}, {"numbered PNGs", "turn-%d.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir dir;
+        const QString earlier = dir.filePath("turn.gif");
+        {
+            QFile old(earlier);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the GIF from before");
+        }
+        ExportRequest asked = request(
+            {"--frames", "3", "--size", "10x1", "-o", dir.filePath(c.output).toStdString()});
+        asked.settings.width = UnpaintableWidth;
+        std::atomic<bool> stop{false};
+        TurnRunControl control(stop);
+        control.memoryAvailable = std::int64_t{1} << 50; // the check lets it through
+        std::ostringstream err;
+        const int status = exportTurn(asked, err, control, ProgressStyle::Silent);
+        EXPECT_EQ(status, ExitWriteFailed);
+        EXPECT_EQ(err.str(),
+                  "kaleidozyklus-export: cannot make a 67108864x1 picture: out of memory\n");
+        EXPECT_EQ(filesIn(dir), QStringList({"turn.gif"}));
+        EXPECT_EQ(contents(earlier), "the GIF from before");
+    }
+}
+
 } // namespace
 } // namespace kaleido

@@ -1,0 +1,113 @@
+// What the window says when "Animation speichern …" fails: a frame without
+// memory ends the run in one German box and replaces nothing, and the reason
+// is worded in German.
+#include "filewriter.h"
+#include "savetargets.h"
+#include "turnsavejob.h"
+#include "windowfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace kaleido {
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SaveFailureTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    QString file(const char* name) const {
+        return QDir(folder.path()).filePath(QLatin1String(name));
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(SaveFailureTest, AnAnimationWithoutMemoryShowsOneGermanBoxAndReplacesNothing) {
+    const QStringList earlier{file("turn.gif"), file("turn-0.png")};
+    for (const QString& name : earlier) {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+    }
+    for (const bool gif : {true, false}) {
+        SCOPED_TRACE(gif ? "GIF" : "PNG sequence");
+        ExportRequest request;
+        request.settings = window->shownSettings();
+        // Qt refuses a picture this wide before it asks for any memory.
+        request.settings.width = std::int32_t{1} << 26;
+        request.settings.height = 1;
+        request.format = gif ? OutputFormat::Gif : OutputFormat::Png;
+        request.output =
+            gif ? file("turn.gif").toStdString() : numberedPattern(file("turn.png"), 3);
+        request.frames = 3;
+        request.framesGiven = true;
+        request.quiet = true;
+        QSignalSpy finished(window.get(), &Tfkaleido::animationSaveFinished);
+        window->saveAnimationAs(request, std::int64_t{1} << 50); // the check lets it through
+        ASSERT_TRUE(finished.wait(60000));
+        const QList<QMessageBox*> boxes = window->findChildren<QMessageBox*>();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes.front()->objectName(), QStringLiteral("SaveFailure"));
+        EXPECT_EQ(boxes.front()->text(),
+                  QStringLiteral("Die Animation konnte nicht gespeichert werden.\n\n"
+                                 "Systemressourcen erschöpft."));
+        delete boxes.front();
+        EXPECT_EQ(QDir(folder.path())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .size(),
+                  2);
+        for (const QString& name : earlier) {
+            EXPECT_EQ(contents(name), QByteArray("earlier"));
+        }
+    }
+}
+
+TEST(SaveFailureReasonTest, SaysWhatFailedAndWhereInGerman) {
+    FileFailure full{"/d/turn-004.png", FileStep::Write, ENOSPC, "Kein Platz"};
+    ExportFailure numbered = fileExportFailure(full);
+    numbered.frame = 4;
+    numbered.frames = 10;
+    numbered.written = 4;
+    ExportFailure single = fileExportFailure(full);
+    single.frame = 0;
+    ExportFailure tooLarge;
+    tooLarge.kind = ExportFailure::Kind::FrameTooLarge;
+    tooLarge.width = tooLarge.height = 16384;
+    tooLarge.frameBytes = std::int64_t{3} << 30;
+    tooLarge.availableBytes = std::int64_t{1} << 30;
+    ExportFailure noMemory;
+    noMemory.kind = ExportFailure::Kind::NoMemory;
+    const struct {
+        const char* name;
+        ExportFailure failure;
+        QString reason;
+    } cases[] = {
+        {"a numbered file", numbered,
+         QStringLiteral("Kein Platz; Bild 4 von 10, 4 davor gespeichert")},
+        {"a single file", single, QStringLiteral("Kein Platz")},
+        {"a frame too large", tooLarge, QStringLiteral("Systemressourcen erschöpft.")},
+        {"no memory", noMemory, QStringLiteral("Systemressourcen erschöpft.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveFailureReason(c.failure), c.reason);
+    }
+}
+
+} // namespace
+} // namespace kaleido
