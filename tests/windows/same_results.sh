@@ -50,11 +50,13 @@ for settings in $cases; do
         rm -f "$work"/linux/* "$work"/windows/*
         # 24 angles, 15 degrees apart, in one run of each program.
         # shellcheck disable=SC2086
-        "$linux" -q $settings --frames 24 --step 15 -o "$work/linux/f-%02d.$format"
+        "$linux" -q $settings --frames 24 --step 15 -o "$work/linux/f-%02d.$format" ||
+            { echo "FAIL: the Linux exporter ended with status $? for $settings" >&2; exit 1; }
         # The Windows program writes into the same folder through Wine's Z:
         # drive, so both see the same names.
         # shellcheck disable=SC2086
-        "$@" -q $settings --frames 24 --step 15 -o "Z:$work/windows/f-%02d.$format"
+        "$@" -q $settings --frames 24 --step 15 -o "Z:$work/windows/f-%02d.$format" ||
+            { echo "FAIL: the Windows exporter ended with status $? for $settings" >&2; exit 1; }
         for file in "$work"/linux/*; do
             compared=$((compared + 1))
             name=$(basename "$file")
