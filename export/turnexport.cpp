@@ -8,6 +8,7 @@
 #include "indexhandover.h"
 #include "parallelrender.h"
 #include "pictureexport.h"
+#include "picturepalette.h"
 #include "scene.h"
 #include "turnsequence.h"
 
@@ -130,7 +131,9 @@ void reportFramesDone(std::int32_t written, bool completed, const TurnRunControl
 std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPlan& plan,
                                       std::int32_t step, const TurnRunControl& control) {
     const ExportSettings& settings = request.settings;
-    const GifPalette palette = paletteForFaceCount(FacesPerTetrahedron * tetrahedraBuilt(settings));
+    // The run's face pictures go in here once they are loaded.
+    const GifPalette palette =
+        gifPaletteForRun(FacesPerTetrahedron * tetrahedraBuilt(settings), {});
     const int delay = gifDelayCentiseconds(step);
     const auto count = static_cast<std::int32_t>(plan.angles.size());
 
