@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 declare -A uses=(
     [model]=""
+    [net]="model"
     [render]="model"
     [files]=""
     [formats]="render model"
