@@ -19,12 +19,24 @@ struct Tri {
     std::array<Point2, 3> p;
 };
 
-Point2 operator+(Point2 a, Point2 b) { return {a.x + b.x, a.y + b.y}; }
-Point2 operator-(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
-Point2 operator*(double k, Point2 a) { return {k * a.x, k * a.y}; }
-double dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
-double cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
-double length(Point2 a) { return std::sqrt(dot(a, a)); }
+Point2 operator+(Point2 a, Point2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Point2 operator-(Point2 a, Point2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Point2 operator*(double k, Point2 a) {
+    return {k * a.x, k * a.y};
+}
+double dot(Point2 a, Point2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+double cross(Point2 a, Point2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+double length(Point2 a) {
+    return std::sqrt(dot(a, a));
+}
 
 double distance(const TPoint3D& a, const TPoint3D& b) {
     const double dx = a.x - b.x;
@@ -105,7 +117,9 @@ struct Row {
     std::vector<RowTab> tabs;
 };
 
-int fold(int vertex, int n) { return vertex % (2 * n); }
+int fold(int vertex, int n) {
+    return vertex % (2 * n);
+}
 
 std::vector<Point2> tabOutline(const Tri& t, const std::array<int, 2>& edge, double height) {
     const Point2 a = at(t, edge[0]);
@@ -163,8 +177,10 @@ Row buildRow(const Builder& bd, int first, int last) {
         const double y1 = at(t1, P).y + at(t1, R).y;
         const double y4 = at(t4, P).y + at(t4, R).y;
         const bool onFirst = y1 > y4;
-        row.tabs.push_back({onFirst ? base : base + 3, {P, R},
-                            row.faces[static_cast<std::size_t>(onFirst ? base + 3 : base)], false});
+        row.tabs.push_back({onFirst ? base : base + 3,
+                            {P, R},
+                            row.faces[static_cast<std::size_t>(onFirst ? base + 3 : base)],
+                            false});
         if (i == last) {
             // The row ends at hinge i + 1: its two copies go under the next
             // tetrahedron's two faces on that hinge (QSP's and PRQ's copies).
@@ -196,14 +212,17 @@ Box rowBox(const Row& row, double tabMm) {
         }
     }
     for (const RowTab& tab : row.tabs) {
-        for (const Point2& p : tabOutline(row.tris[static_cast<std::size_t>(tab.tri)], tab.edge, tabMm)) {
+        for (const Point2& p :
+             tabOutline(row.tris[static_cast<std::size_t>(tab.tri)], tab.edge, tabMm)) {
             box.add(p);
         }
     }
     return box;
 }
 
-bool near(Point2 a, Point2 b) { return length(a - b) < SameMm; }
+bool near(Point2 a, Point2 b) {
+    return length(a - b) < SameMm;
+}
 
 } // namespace
 
@@ -263,9 +282,14 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
         }
         for (const RowTab& tab : fits->tabs) {
             const Tri& t = fits->tris[static_cast<std::size_t>(tab.tri)];
-            NetTab out{page, fits->faces[static_cast<std::size_t>(tab.tri)],
-                       {fold(tab.edge[0], n), fold(tab.edge[1], n)}, tab.glueTo, 0, tab.outside,
-                       {}, {}};
+            NetTab out{page,
+                       fits->faces[static_cast<std::size_t>(tab.tri)],
+                       {fold(tab.edge[0], n), fold(tab.edge[1], n)},
+                       tab.glueTo,
+                       0,
+                       tab.outside,
+                       {},
+                       {}};
             for (const Point2& p : tabOutline(t, tab.edge, tabMm)) {
                 out.outline.push_back(p + shift);
             }

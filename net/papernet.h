@@ -43,21 +43,21 @@ inline constexpr Paper PaperLetter{215.9, 279.4};
 inline constexpr double NetMargin = 10.0; // mm on every side
 
 struct NetTriangle {
-    int face;                     // the model's face Id
-    std::array<int, 3> vertices;  // the face's A, B, C, wrap copies folded back (mod 2n)
-    int page;                     // from 0
+    int face;                      // the model's face Id
+    std::array<int, 3> vertices;   // the face's A, B, C, wrap copies folded back (mod 2n)
+    int page;                      // from 0
     std::array<Point2, 3> corners; // in the order of vertices
 };
 
 struct NetTab {
     int page;
-    int face;                // the face it hangs on
-    std::array<int, 2> edge; // model vertices of the edge it hangs on
-    int glueTo;              // the face it is glued to
-    int number;              // printed on the tab and at mark on glueTo
-    bool outside;            // glued onto glueTo's printed side instead of under it
+    int face;                    // the face it hangs on
+    std::array<int, 2> edge;     // model vertices of the edge it hangs on
+    int glueTo;                  // the face it is glued to
+    int number;                  // printed on the tab and at mark on glueTo
+    bool outside;                // glued onto glueTo's printed side instead of under it
     std::vector<Point2> outline; // convex, starting with the edge's two ends
-    Point2 mark;             // inside glueTo's triangle, near the edge
+    Point2 mark;                 // inside glueTo's triangle, near the edge
 };
 
 struct NetFold {
@@ -69,9 +69,9 @@ struct NetFold {
 };
 
 struct PaperNet {
-    double width = 0.0;  // paper, mm
+    double width = 0.0; // paper, mm
     double height = 0.0;
-    double scale = 0.0;  // mm per model unit
+    double scale = 0.0; // mm per model unit
     double hingeMm = 0.0;
     int pages = 0;
     std::vector<NetTriangle> triangles;

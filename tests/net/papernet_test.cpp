@@ -22,7 +22,9 @@ KaleidoModel ring(int count) {
     return model;
 }
 
-double distance(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(Point2 a, Point2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 double distance(const TPoint3D& a, const TPoint3D& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
@@ -57,7 +59,9 @@ bool overlap(const std::vector<Point2>& a, const std::vector<Point2>& b) {
     return true;
 }
 
-std::vector<Point2> polygon(const NetTriangle& t) { return {t.corners.begin(), t.corners.end()}; }
+std::vector<Point2> polygon(const NetTriangle& t) {
+    return {t.corners.begin(), t.corners.end()};
+}
 
 struct Groups {
     std::vector<int> parent;
@@ -215,7 +219,8 @@ TEST_P(PaperNetTest, FoldsIntoTheRing) {
     std::map<int, std::set<int>> vertexOfGroup;
     for (std::size_t i = 0; i < net.triangles.size(); ++i) {
         for (int k = 0; k < 3; ++k) {
-            vertexOfGroup[groups.find(static_cast<int>(3 * i) + k)].insert(net.triangles[i].vertices[k]);
+            vertexOfGroup[groups.find(static_cast<int>(3 * i) + k)].insert(
+                net.triangles[i].vertices[k]);
         }
     }
     EXPECT_EQ(vertexOfGroup.size(), static_cast<std::size_t>(2 * n));
@@ -254,7 +259,8 @@ TEST_P(PaperNetTest, FoldsIntoTheRing) {
 std::vector<Case> cases() {
     std::vector<Case> all;
     for (int count : {6, 8, 12, 20, 22}) {
-        for (const auto& [name, paper] : {std::pair{"A4", PaperA4}, std::pair{"Letter", PaperLetter}}) {
+        for (const auto& [name, paper] :
+             {std::pair{"A4", PaperA4}, std::pair{"Letter", PaperLetter}}) {
             for (int hinge : {0, 30, 60}) {
                 all.push_back({count, name, paper, hinge});
             }
@@ -263,12 +269,11 @@ std::vector<Case> cases() {
     return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rings, PaperNetTest, ::testing::ValuesIn(cases()),
-                         [](const auto& p) {
-                             const Case& c = p.param;
-                             return std::to_string(c.count) + c.paperName +
-                                    (c.hinge ? std::to_string(c.hinge) + "mm" : "Largest");
-                         });
+INSTANTIATE_TEST_SUITE_P(Rings, PaperNetTest, ::testing::ValuesIn(cases()), [](const auto& p) {
+    const Case& c = p.param;
+    return std::to_string(c.count) + c.paperName +
+           (c.hinge ? std::to_string(c.hinge) + "mm" : "Largest");
+});
 
 TEST(PaperNet, LargestHingeIsTheLargestOnOnePage) {
     for (int count : {6, 8, 12, 20, 22}) {
@@ -319,7 +324,8 @@ TEST(PaperNet, JsonShape) {
     net.hingeMm = 30;
     net.pages = 1;
     net.triangles.push_back({3, {1, 2, 3}, 0, {Point2{10, 10}, Point2{20.5, 10}, Point2{10, 0.1}}});
-    net.tabs.push_back({0, 3, {1, 2}, 5, 1, true, {{10, 10}, {20.5, 10}, {18, 7}, {12, -0.0}}, {15, 9}});
+    net.tabs.push_back(
+        {0, 3, {1, 2}, 5, 1, true, {{10, 10}, {20.5, 10}, {18, 7}, {12, -0.0}}, {15, 9}});
     net.folds.push_back({0, {10, 10}, {20.5, 10}, true, false});
     EXPECT_EQ(netToJson(net),
               "{\"unit\": \"mm\", \"paper\": {\"width\": 210, \"height\": 297}, \"scale\": 0.125, "
@@ -343,7 +349,8 @@ TEST(PaperNet, JsonHoldsEveryPieceOfARing) {
     const std::string json = netToJson(*net);
     auto occurrences = [&](const std::string& what) {
         std::size_t count = 0;
-        for (std::size_t at = json.find(what); at != std::string::npos; at = json.find(what, at + 1)) {
+        for (std::size_t at = json.find(what); at != std::string::npos;
+             at = json.find(what, at + 1)) {
             ++count;
         }
         return count;
