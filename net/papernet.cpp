@@ -327,6 +327,7 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
     }
 
     // Triangles that meet along the same edge on a page are folded there.
+    std::vector<std::array<bool, 3>> joined(net.triangles.size(), {false, false, false});
     for (std::size_t i = 0; i < net.triangles.size(); ++i) {
         for (std::size_t j = i + 1; j < net.triangles.size(); ++j) {
             const NetTriangle& s = net.triangles[i];
@@ -342,8 +343,35 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
                         near(s.corners[a], t.corners[b2]) && near(s.corners[a2], t.corners[b])) {
                         net.folds.push_back({s.page, s.corners[a], s.corners[a2],
                                              s.vertices[a] / 2 == s.vertices[a2] / 2, false});
+                        joined[i][static_cast<std::size_t>(a)] = true;
+                        joined[j][static_cast<std::size_t>(b)] = true;
                     }
                 }
+            }
+        }
+    }
+
+    // Everything else around the pieces is cut.
+    for (std::size_t k = 0; k < net.tabs.size(); ++k) {
+        const NetTab& tab = net.tabs[k];
+        const NetTriangle& t = net.triangles[static_cast<std::size_t>(tabTri[k])];
+        for (std::size_t a = 0; a < 3; ++a) {
+            const int a2 = t.vertices[(a + 1) % 3];
+            if ((t.vertices[a] == tab.edge[0] && a2 == tab.edge[1]) ||
+                (t.vertices[a] == tab.edge[1] && a2 == tab.edge[0])) {
+                joined[static_cast<std::size_t>(tabTri[k])][a] = true;
+            }
+        }
+        for (std::size_t e = 1; e < tab.outline.size(); ++e) {
+            net.cuts.push_back(
+                {tab.page, tab.outline[e], tab.outline[(e + 1) % tab.outline.size()]});
+        }
+    }
+    for (std::size_t i = 0; i < net.triangles.size(); ++i) {
+        const NetTriangle& t = net.triangles[i];
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (!joined[i][a]) {
+                net.cuts.push_back({t.page, t.corners[a], t.corners[(a + 1) % 3]});
             }
         }
     }
@@ -441,6 +469,16 @@ std::string netToJson(const PaperNet& net) {
         point(out, f.b);
         out += std::string(", \"hinge\": ") + (f.hinge ? "true" : "false") +
                ", \"tab\": " + (f.tab ? "true" : "false") + '}';
+    }
+    out += "],\n\"cuts\": [";
+    for (std::size_t k = 0; k < net.cuts.size(); ++k) {
+        const NetCut& c = net.cuts[k];
+        out += k ? ",\n" : "\n";
+        out += "{\"page\": " + std::to_string(c.page) + ", \"from\": ";
+        point(out, c.a);
+        out += ", \"to\": ";
+        point(out, c.b);
+        out += '}';
     }
     out += "]}\n";
     return out;

@@ -68,6 +68,14 @@ struct NetFold {
     bool tab;   // the base of a tab
 };
 
+// A cut along a piece's outline: triangle edges with no fold or tab, and
+// the free sides of the tabs.
+struct NetCut {
+    int page;
+    Point2 a;
+    Point2 b;
+};
+
 struct PaperNet {
     double width = 0.0; // paper, mm
     double height = 0.0;
@@ -77,6 +85,7 @@ struct PaperNet {
     std::vector<NetTriangle> triangles;
     std::vector<NetTab> tabs;
     std::vector<NetFold> folds;
+    std::vector<NetCut> cuts;
 };
 
 // The net of a built rigid ring (any pose: the tetrahedra are rigid) with
@@ -93,7 +102,7 @@ inline constexpr int MinOnePageHingeMm = 20;
 int largestHingeMm(const KaleidoModel& model, Paper paper);
 
 // {"unit": "mm", "paper": {...}, "scale": .., "pages": .., "triangles": [..],
-// "tabs": [..], "folds": [..]}, numbers in their shortest round-trip form.
+// "tabs": [..], "folds": [..], "cuts": [..]}, numbers in their shortest round-trip form.
 std::string netToJson(const PaperNet& net);
 
 } // namespace kaleido

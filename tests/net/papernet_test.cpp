@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ struct Case {
     Paper paper;
     int hinge; // 0: the largest that fits
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.count << " tetrahedra on " << c.paperName << ", hinge " << c.hinge << " mm";
+}
 
 class PaperNetTest : public ::testing::TestWithParam<Case> {};
 
@@ -240,6 +245,34 @@ TEST_P(PaperNetTest, FoldsIntoTheRing) {
     }
     EXPECT_GE(triangleFolds, 3 * n);
 
+    // Each triangle edge is folded, carries a tab or is cut, exactly one
+    // of these; so is each free side of a tab.
+    auto same = [&](int page, Point2 p, Point2 q, int pageB, Point2 a, Point2 b) {
+        return page == pageB && ((distance(p, a) < Tolerance && distance(q, b) < Tolerance) ||
+                                 (distance(p, b) < Tolerance && distance(q, a) < Tolerance));
+    };
+    auto marks = [&](int page, Point2 p, Point2 q) {
+        int count = 0;
+        for (const NetFold& f : net.folds) {
+            count += same(page, p, q, f.page, f.a, f.b) ? 1 : 0;
+        }
+        for (const NetCut& cut : net.cuts) {
+            count += same(page, p, q, cut.page, cut.a, cut.b) ? 1 : 0;
+        }
+        return count;
+    };
+    for (const NetTriangle& t : net.triangles) {
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(marks(t.page, t.corners[k], t.corners[(k + 1) % 3]), 1) << "face " << t.face;
+        }
+    }
+    for (const NetTab& tab : net.tabs) {
+        for (std::size_t k = 0; k < tab.outline.size(); ++k) {
+            EXPECT_EQ(marks(tab.page, tab.outline[k], tab.outline[(k + 1) % tab.outline.size()]), 1)
+                << "tab " << tab.number;
+        }
+    }
+
     // Numbers run 1.. and every tab names a face.
     for (std::size_t k = 0; k < net.tabs.size(); ++k) {
         EXPECT_EQ(net.tabs[k].number, static_cast<int>(k) + 1);
@@ -327,6 +360,7 @@ TEST(PaperNet, JsonShape) {
     net.tabs.push_back(
         {0, 3, {1, 2}, 5, 1, true, {{10, 10}, {20.5, 10}, {18, 7}, {12, -0.0}}, {15, 9}});
     net.folds.push_back({0, {10, 10}, {20.5, 10}, true, false});
+    net.cuts.push_back({0, {20.5, 10}, {10, 0.1}});
     EXPECT_EQ(netToJson(net),
               "{\"unit\": \"mm\", \"paper\": {\"width\": 210, \"height\": 297}, \"scale\": 0.125, "
               "\"hinge\": 30, \"pages\": 1,\n"
@@ -339,7 +373,9 @@ TEST(PaperNet, JsonShape) {
               "\"mark\": [15, 9]}],\n"
               "\"folds\": [\n"
               "{\"page\": 0, \"from\": [10, 10], \"to\": [20.5, 10], \"hinge\": true, \"tab\": "
-              "false}]}\n");
+              "false}],\n"
+              "\"cuts\": [\n"
+              "{\"page\": 0, \"from\": [20.5, 10], \"to\": [10, 0.1]}]}\n");
 }
 
 TEST(PaperNet, JsonHoldsEveryPieceOfARing) {
@@ -357,7 +393,7 @@ TEST(PaperNet, JsonHoldsEveryPieceOfARing) {
     };
     EXPECT_EQ(occurrences("{\"face\": "), net->triangles.size());
     EXPECT_EQ(occurrences("\"glue_to\": "), net->tabs.size());
-    EXPECT_EQ(occurrences("\"from\": "), net->folds.size());
+    EXPECT_EQ(occurrences("\"from\": "), net->folds.size() + net->cuts.size());
     EXPECT_EQ(std::count(json.begin(), json.end(), '['), std::count(json.begin(), json.end(), ']'));
     EXPECT_EQ(std::count(json.begin(), json.end(), '{'), std::count(json.begin(), json.end(), '}'));
 }
