@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace kaleido {
 namespace {
@@ -13,6 +14,8 @@ constexpr double MaxTabMm = 7.0;
 constexpr double TabShare = 0.2; // of the hinge
 // Corners closer than this are the same point of the sheet.
 constexpr double SameMm = 1e-6;
+// Between the pieces of two rows, so that no edges meet by chance.
+constexpr double RowGapMm = 1.0;
 
 struct Tri {
     std::array<int, 3> v; // raw model vertex numbers, wrap copies kept
@@ -224,6 +227,66 @@ bool near(Point2 a, Point2 b) {
     return length(a - b) < SameMm;
 }
 
+// Moved by (dx, dy), convex piece b overlaps convex piece a exactly when
+// (dx, dy) lies inside a - b: so the dy that overlap, at this dx, are the
+// open range where the vertical line x = dx crosses the hull of the
+// differences a_i - b_j. An empty range comes back with lo >= hi.
+std::pair<double, double> blockedShifts(const std::vector<Point2>& a, const std::vector<Point2>& b,
+                                        double dx) {
+    std::vector<Point2> d;
+    for (const Point2& p : a) {
+        for (const Point2& q : b) {
+            d.push_back(p - q);
+        }
+    }
+    double lo = 1e300;
+    double hi = -1e300;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        for (std::size_t j = i; j < d.size(); ++j) {
+            const Point2 p = d[i];
+            const Point2 q = d[j];
+            if ((p.x - dx) * (q.x - dx) > 0.0) {
+                continue;
+            }
+            double y = p.y;
+            if (p.x != q.x) {
+                y = p.y + (q.y - p.y) * ((dx - p.x) / (q.x - p.x));
+            } else if (p.x != dx) {
+                continue;
+            }
+            lo = y < lo ? y : lo;
+            hi = y > hi ? y : hi;
+        }
+    }
+    return {lo, hi};
+}
+
+// The smallest dy >= from at which no piece, moved by (dx, dy), comes
+// closer than RowGapMm (vertically) to a placed one.
+double lowestFree(const std::vector<std::vector<Point2>>& placed,
+                  const std::vector<std::vector<Point2>>& pieces, double dx, double from) {
+    std::vector<std::pair<double, double>> blocked;
+    for (const auto& a : placed) {
+        for (const auto& b : pieces) {
+            const auto [lo, hi] = blockedShifts(a, b, dx);
+            if (lo < hi) {
+                blocked.emplace_back(lo - RowGapMm, hi + RowGapMm);
+            }
+        }
+    }
+    double dy = from;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [lo, hi] : blocked) {
+            if (lo < dy && dy < hi) {
+                dy = hi;
+                moved = true;
+            }
+        }
+    }
+    return dy;
+}
+
 } // namespace
 
 std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm) {
@@ -243,8 +306,9 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
     net.scale = bd.scale;
     net.hingeMm = hingeMm;
     int page = 0;
-    double cursor = NetMargin;
-    std::vector<int> tabTri; // the triangle index of every tab, for its mark
+    double rowTop = NetMargin;
+    std::vector<std::vector<Point2>> placed; // the pieces on the current page
+    std::vector<int> tabTri;                 // the triangle index of every tab, for its mark
     for (int first = 0; first < n;) {
         // As many tetrahedra as the width holds.
         std::optional<Row> fits;
@@ -266,12 +330,30 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
         if (height > usableH) {
             return std::nullopt;
         }
-        if (cursor + height > paper.height - NetMargin) {
-            ++page;
-            cursor = NetMargin;
+        // The row's sawtooth top slides into the notches of the rows above.
+        std::vector<std::vector<Point2>> pieces;
+        for (const Tri& t : fits->tris) {
+            pieces.emplace_back(t.p.begin(), t.p.end());
         }
-        const Point2 shift{NetMargin - box.minX, cursor - box.minY};
-        cursor += height;
+        for (const RowTab& tab : fits->tabs) {
+            pieces.push_back(
+                tabOutline(fits->tris[static_cast<std::size_t>(tab.tri)], tab.edge, tabMm));
+        }
+        const double dx = NetMargin - box.minX;
+        double dy = lowestFree(placed, pieces, dx, rowTop - box.minY);
+        if (dy + box.maxY > paper.height - NetMargin) {
+            ++page;
+            placed.clear();
+            dy = NetMargin - box.minY;
+        }
+        const Point2 shift{dx, dy};
+        rowTop = dy + box.minY;
+        for (const auto& piece : pieces) {
+            placed.emplace_back();
+            for (const Point2& q : piece) {
+                placed.back().push_back(q + shift);
+            }
+        }
         const int base = static_cast<int>(net.triangles.size());
         for (std::size_t k = 0; k < fits->tris.size(); ++k) {
             const Tri& t = fits->tris[k];

@@ -13,7 +13,8 @@
 // and both copies of the hinge become folds: two sheets of paper hold every
 // hinge. Columns follow each other along a row as long as the page width
 // allows; a row ends with two tabs on the last column's hinge, which go under
-// the first faces of the next row. The ring's closing join (last tetrahedron
+// the first faces of the next row. Each row slides up into the notches of
+// the sawtooth edge above it, 1 mm clear. The ring's closing join (last tetrahedron
 // to the first) carries the same two tabs, but they are glued onto the
 // printed side of the first tetrahedron's faces: by then every tetrahedron is
 // closed, and a tab inside one could not be pressed, while one on top of a
