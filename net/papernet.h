@@ -14,8 +14,8 @@
 // hinge. Columns follow each other along a row as long as the page width
 // allows; a row ends with two tabs on the last column's hinge, which go under
 // the first faces of the next row. Each row slides up into the notches of
-// the sawtooth edge above it, 1 mm clear. The ring's closing join (last tetrahedron
-// to the first) carries the same two tabs, but they are glued onto the
+// the sawtooth edge above it, 1 mm clear. The ring's closing join (last
+// tetrahedron to the first) carries the same two tabs, but they are glued onto the
 // printed side of the first tetrahedron's faces: by then every tetrahedron is
 // closed, and a tab inside one could not be pressed, while one on top of a
 // face can be pressed from outside against the stiff face.

@@ -211,6 +211,15 @@ TEST_P(PaperNetTest, FoldsIntoTheRing) {
         const NetTriangle* to = triangleOf(net, tab.glueTo);
         ASSERT_TRUE(on && to);
         EXPECT_NE(tab.face, tab.glueTo);
+        // Its number is printed inside the face it is glued to.
+        double sign = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const Point2 p = to->corners[k];
+            const Point2 q = to->corners[(k + 1) % 3];
+            const double side = (q.x - p.x) * (tab.mark.y - p.y) - (q.y - p.y) * (tab.mark.x - p.x);
+            EXPECT_TRUE(k == 0 || side * sign > 0.0) << "tab " << tab.number << "'s mark";
+            sign = side;
+        }
         for (int e = 0; e < 2; ++e) {
             const int k = cornerOf(*on, tab.edge[e]);
             const int l = cornerOf(*to, tab.edge[e]);
