@@ -5,6 +5,7 @@
 // spacing below which they collide.
 #include "kaleidomodel.h"
 #include "rigidring.h"
+#include "tetrahedra.h"
 
 #include <algorithm>
 #include <array>
@@ -18,32 +19,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr std::int32_t EdgeLength = 120;
-
-TPoint3D operator-(const TPoint3D& a, const TPoint3D& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-TPoint3D operator+(const TPoint3D& a, const TPoint3D& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-TPoint3D scaled(double k, const TPoint3D& a) {
-    return {k * a.x, k * a.y, k * a.z};
-}
-TPoint3D cross(const TPoint3D& a, const TPoint3D& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double dot(const TPoint3D& a, const TPoint3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-double length(const TPoint3D& a) {
-    return std::sqrt(dot(a, a));
-}
-TPoint3D unit(const TPoint3D& a) {
-    return scaled(1 / length(a), a);
-}
-
-using Tetrahedron = std::array<TPoint3D, 4>;
-constexpr std::array<std::array<int, 2>, 6> Edges{{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
-constexpr std::array<std::array<int, 3>, 4> Triangles{{{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
 
 // The ring for L = 1 at any angle and spacing.
 struct Ring {
@@ -67,40 +42,6 @@ Ring ringAt(std::int32_t n, double turn, double spacing) {
         ring.vertices[2 * k + 1] = hinges.midpoints[k] + hinges.directions[k];
     }
     return ring;
-}
-
-// Separating-axis test: the largest gap between the shadows, negative when
-// the solids overlap.
-double separation(const Tetrahedron& a, const Tetrahedron& b) {
-    double best = -std::numeric_limits<double>::infinity();
-    const auto tryAxis = [&](const TPoint3D& axis) {
-        const double size = length(axis);
-        if (size < 1e-12) {
-            return;
-        }
-        const TPoint3D u = scaled(1 / size, axis);
-        double aLow = 1e300, aHigh = -1e300, bLow = 1e300, bHigh = -1e300;
-        for (const TPoint3D& p : a) {
-            aLow = std::min(aLow, dot(u, p));
-            aHigh = std::max(aHigh, dot(u, p));
-        }
-        for (const TPoint3D& p : b) {
-            bLow = std::min(bLow, dot(u, p));
-            bHigh = std::max(bHigh, dot(u, p));
-        }
-        best = std::max(best, std::max(bLow - aHigh, aLow - bHigh));
-    };
-    for (const Tetrahedron* t : {&a, &b}) {
-        for (const auto& f : Triangles) {
-            tryAxis(cross((*t)[f[1]] - (*t)[f[0]], (*t)[f[2]] - (*t)[f[0]]));
-        }
-    }
-    for (const auto& e : Edges) {
-        for (const auto& g : Edges) {
-            tryAxis(cross(a[e[1]] - a[e[0]], b[g[1]] - b[g[0]]));
-        }
-    }
-    return best;
 }
 
 TPoint3D closestOnTriangle(const TPoint3D& p, const TPoint3D& a, const TPoint3D& b,
@@ -152,7 +93,7 @@ double segmentDistance(const TPoint3D& p1, const TPoint3D& q1, const TPoint3D& p
 // between two edges. Negative (the overlap's depth on the best axis) when
 // they overlap.
 double distance(const Tetrahedron& a, const Tetrahedron& b) {
-    const double gap = separation(a, b);
+    const double gap = separation(a, b, 1e-12);
     if (gap < 0) {
         return gap;
     }

@@ -41,8 +41,6 @@ TEST(RigidRingBuild, ThreadsSharingTheFirstUseBuildTheSameRings) {
     }
 }
 
-using Tetrahedron = std::array<TPoint3D, 4>;
-
 Tetrahedron tetrahedron(const KaleidoModel& m, std::int32_t i) {
     // The wrap-around copies hold the last tetrahedron's second hinge.
     return {m.Vertices[2 * i], m.Vertices[2 * i + 1], m.Vertices[2 * i + 2], m.Vertices[2 * i + 3]};
@@ -54,46 +52,6 @@ TPoint3D hingeMidpoint(const KaleidoModel& m, std::int32_t k) {
 
 TPoint3D hingeDirection(const KaleidoModel& m, std::int32_t k) {
     return unit(m.Vertices[2 * k + 1] - m.Vertices[2 * k]);
-}
-
-constexpr std::array<std::array<int, 2>, 6> Edges{{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
-constexpr std::array<std::array<int, 3>, 4> Triangles{{{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
-
-// The largest gap between the two solids' shadows on any axis the
-// separating-axis theorem asks for: face normals of both and cross products
-// of an edge of each. Negative when the solids overlap.
-double separation(const Tetrahedron& a, const Tetrahedron& b) {
-    std::vector<TPoint3D> axes;
-    for (const Tetrahedron* t : {&a, &b}) {
-        for (const auto& f : Triangles) {
-            const Tetrahedron& p = *t;
-            axes.push_back(cross(p[f[1]] - p[f[0]], p[f[2]] - p[f[0]]));
-        }
-    }
-    for (const auto& e : Edges) {
-        for (const auto& g : Edges) {
-            axes.push_back(cross(a[e[1]] - a[e[0]], b[g[1]] - b[g[0]]));
-        }
-    }
-    double best = -std::numeric_limits<double>::infinity();
-    for (const TPoint3D& axis : axes) {
-        const double size = length(axis);
-        if (size < 1e-9 * L * L) {
-            continue; // parallel edges: covered by the face normals
-        }
-        const TPoint3D u = scaled(1 / size, axis);
-        double aLow = 1e300, aHigh = -1e300, bLow = 1e300, bHigh = -1e300;
-        for (const TPoint3D& p : a) {
-            aLow = std::min(aLow, dot(u, p));
-            aHigh = std::max(aHigh, dot(u, p));
-        }
-        for (const TPoint3D& p : b) {
-            bLow = std::min(bLow, dot(u, p));
-            bHigh = std::max(bHigh, dot(u, p));
-        }
-        best = std::max(best, std::max(bLow - aHigh, aLow - bHigh));
-    }
-    return best;
 }
 
 // For neighbours sharing vertices 2 and 3 of `a` (0 and 1 of `b`): seen
@@ -225,7 +183,7 @@ TEST_P(RigidRingTurn, StaysRigidClosedAndFreeOfCollisions) {
                 if (farApart(a, b, circumradius)) {
                     continue;
                 }
-                ASSERT_GE(separation(a, b), -1e-9 * L) << i << " and " << j;
+                ASSERT_GE(separation(a, b, 1e-9 * L * L), -1e-9 * L) << i << " and " << j;
                 if (neighbours(i, j, n)) {
                     const bool wraps = j == n - 1 && i == 0;
                     const double clearance =

@@ -1,0 +1,56 @@
+#pragma once
+// Pictures laid onto the ring's faces. Each picture belongs to a turning
+// angle: at that angle the faces that look at the viewer (as the drawing pass
+// tilts and projects them) get the picture, scaled to cover the outline of
+// the whole ring there, centred, aspect kept, the rest cropped. Where two
+// pictures claim a face the later one wins. A face keeps its piece of picture
+// at every other angle, and on paper, so the folded ring shows the picture
+// again when it is turned there. Plain C++: the toolkit's images stay at the
+// edges; here a picture is only its size.
+
+#include "kaleidomodel.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kaleido {
+
+inline constexpr int MaxPictures = 4;
+
+// One chosen picture: its size in pixels and the angle it belongs to.
+struct PictureFrame {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t turnDegrees = 0;
+};
+
+// Picture pixel coordinates (x right, y down, 0..width, 0..height).
+struct PicturePoint {
+    double x = 0.0;
+    double y = 0.0;
+    friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
+};
+
+struct FacePicture {
+    std::int32_t picture = -1;            // index into the chosen pictures; -1: plain shade
+    std::array<PicturePoint, 3> corners{}; // where the face's A, B, C fall in that picture
+    friend bool operator==(const FacePicture&, const FacePicture&) = default;
+};
+
+struct FacePictures {
+    // By index into the model's face table (DrawnFace::face).
+    std::array<FacePicture, ModelCapacity> faces{};
+    // Per picture: the share of its area on the faces it claimed at its
+    // angle that still shows it after later pictures took their faces (0..1).
+    std::vector<double> shownShare;
+};
+
+// The ring the settings describe (rigid or not), tilted by the elevation.
+// No pictures, or a ring that builds no faces, leaves every face plain.
+FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
+                             std::int32_t elevationDegrees, bool rigid,
+                             std::span<const PictureFrame> pictures);
+
+} // namespace kaleido
