@@ -21,6 +21,7 @@
 // face can be pressed from outside against the stiff face.
 
 #include "kaleidomodel.h"
+#include "point2.h"
 
 #include <array>
 #include <optional>
@@ -28,12 +29,6 @@
 #include <vector>
 
 namespace kaleido {
-
-struct Point2 {
-    double x;
-    double y;
-    friend bool operator==(const Point2&, const Point2&) = default;
-};
 
 struct Paper {
     double width;  // mm

@@ -34,7 +34,7 @@ struct PicturePoint {
 };
 
 struct FacePicture {
-    std::int32_t picture = -1;            // index into the chosen pictures; -1: plain shade
+    std::int32_t picture = -1;             // index into the chosen pictures; -1: plain shade
     std::array<PicturePoint, 3> corners{}; // where the face's A, B, C fall in that picture
     friend bool operator==(const FacePicture&, const FacePicture&) = default;
 };
