@@ -101,7 +101,8 @@ void addCuts(PaperNet& net, Joined& joined, const std::vector<int>& tabTri) {
 
 } // namespace
 
-std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm) {
+std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm,
+                                       NetReserve reserve) {
     const int n = model.VertexCount / 2;
     if (n < 3 || model.FaceCount != 4 * n || model.EdgeLength == 0 || !(hingeMm > 0.0)) {
         return std::nullopt;
@@ -110,7 +111,10 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
     const double tabMm = TabShare * hingeMm < MaxTabMm ? TabShare * hingeMm : MaxTabMm;
     const RowBuilder bd{model, n, hingeMm / hinge, tabMm};
     const double usableW = paper.width - 2.0 * NetMargin;
-    const double usableH = paper.height - 2.0 * NetMargin;
+    // The lowest a piece may reach on a page.
+    const auto bottom = [&](int page) {
+        return paper.height - NetMargin - (page == 0 ? reserve.firstPage : reserve.otherPages);
+    };
 
     PaperNet net;
     net.width = paper.width;
@@ -138,17 +142,20 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
             return std::nullopt;
         }
         const Box box = rowBox(*fits, tabMm);
-        if (box.maxY - box.minY > usableH) {
-            return std::nullopt;
-        }
         // The row's sawtooth top slides into the notches of the rows above.
         const std::vector<std::vector<Point2>> pieces = rowPieces(*fits, tabMm);
         const double dx = NetMargin - box.minX;
         double dy = lowestFree(placed, pieces, dx, rowTop - box.minY);
-        if (dy + box.maxY > paper.height - NetMargin) {
+        if (dy + box.maxY > bottom(page)) {
+            if (placed.empty()) {
+                return std::nullopt; // not even on a page of its own
+            }
             ++page;
             placed.clear();
             dy = NetMargin - box.minY;
+            if (dy + box.maxY > bottom(page)) {
+                return std::nullopt;
+            }
         }
         const Point2 shift{dx, dy};
         rowTop = dy + box.minY;
@@ -193,21 +200,21 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
     return net;
 }
 
-int largestHingeMm(const KaleidoModel& model, Paper paper) {
+int largestFittingHingeMm(const KaleidoModel& model, Paper paper, int maxPages,
+                          NetReserve reserve) {
     const double side = paper.width < paper.height ? paper.width : paper.height;
-    const int top = static_cast<int>(side - 2.0 * NetMargin);
-    for (int h = top; h >= MinOnePageHingeMm; --h) {
-        const auto net = layoutPaperNet(model, paper, h);
-        if (net && net->pages == 1) {
-            return h;
-        }
-    }
-    for (int h = top; h >= 1; --h) {
-        if (layoutPaperNet(model, paper, h)) {
+    for (int h = static_cast<int>(side - 2.0 * NetMargin); h >= 1; --h) {
+        const auto net = layoutPaperNet(model, paper, h, reserve);
+        if (net && (maxPages == 0 || net->pages <= maxPages)) {
             return h;
         }
     }
     return 0;
+}
+
+int largestHingeMm(const KaleidoModel& model, Paper paper, NetReserve reserve) {
+    const int onePage = largestFittingHingeMm(model, paper, 1, reserve);
+    return onePage >= MinOnePageHingeMm ? onePage : largestFittingHingeMm(model, paper, 0, reserve);
 }
 
 } // namespace kaleido

@@ -38,6 +38,13 @@ inline constexpr Paper PaperA4{210.0, 297.0};
 inline constexpr Paper PaperLetter{215.9, 279.4};
 inline constexpr double NetMargin = 10.0; // mm on every side
 
+// Room kept free at the foot of a page, above the bottom margin, for what is
+// printed beside the net there.
+struct NetReserve {
+    double firstPage = 0.0;  // mm
+    double otherPages = 0.0; // mm
+};
+
 struct NetTriangle {
     int face;                      // the model's face Id
     std::array<int, 3> vertices;   // the face's A, B, C, wrap copies folded back (mod 2n)
@@ -86,8 +93,9 @@ struct PaperNet {
 
 // The net of a built rigid ring (any pose: the tetrahedra are rigid) with
 // hinge edges hingeMm long, or nothing when a row or the hinge does not fit
-// the paper or the model holds no ring.
-std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm);
+// the paper (above the reserve) or the model holds no ring.
+std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm,
+                                       NetReserve reserve = {});
 
 // Below this a one-page net gets fiddly to fold, and more pages are better.
 inline constexpr int MinOnePageHingeMm = 20;
@@ -95,7 +103,12 @@ inline constexpr int MinOnePageHingeMm = 20;
 // The largest whole-millimetre hinge whose net fits one page if that is at
 // least MinOnePageHingeMm, else the largest whose net fits on pages at all;
 // 0 when none does.
-int largestHingeMm(const KaleidoModel& model, Paper paper);
+int largestHingeMm(const KaleidoModel& model, Paper paper, NetReserve reserve = {});
+
+// The largest whole-millimetre hinge whose net fits at most `maxPages`
+// pages (0: any number); 0 when none does.
+int largestFittingHingeMm(const KaleidoModel& model, Paper paper, int maxPages,
+                          NetReserve reserve = {});
 
 // {"unit": "mm", "paper": {...}, "scale": .., "pages": .., "triangles": [..],
 // "tabs": [..], "folds": [..], "cuts": [..]}, numbers in their shortest round-trip form.

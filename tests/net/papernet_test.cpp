@@ -94,10 +94,12 @@ struct Case {
     const char* paperName;
     Paper paper;
     int hinge; // 0: the largest that fits
+    NetReserve reserve;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.count << " tetrahedra on " << c.paperName << ", hinge " << c.hinge << " mm";
+    *out << c.count << " tetrahedra on " << c.paperName << ", hinge " << c.hinge << " mm, "
+         << c.reserve.firstPage << " and " << c.reserve.otherPages << " mm kept free";
 }
 
 class PaperNetTest : public ::testing::TestWithParam<Case> {};
@@ -105,9 +107,9 @@ class PaperNetTest : public ::testing::TestWithParam<Case> {};
 TEST_P(PaperNetTest, FoldsIntoTheRing) {
     const Case c = GetParam();
     const KaleidoModel model = ring(c.count);
-    const int hinge = c.hinge ? c.hinge : largestHingeMm(model, c.paper);
+    const int hinge = c.hinge ? c.hinge : largestHingeMm(model, c.paper, c.reserve);
     ASSERT_GT(hinge, 0);
-    const auto laid = layoutPaperNet(model, c.paper, hinge);
+    const auto laid = layoutPaperNet(model, c.paper, hinge, c.reserve);
     ASSERT_TRUE(laid.has_value());
     const PaperNet& net = *laid;
     const int n = c.count;
@@ -134,21 +136,22 @@ TEST_P(PaperNetTest, FoldsIntoTheRing) {
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 4 * n);
 
-    // Inside the margins, and on the pages there are.
-    auto inside = [&](Point2 p) {
+    // Inside the margins and above the reserve, and on the pages there are.
+    auto inside = [&](Point2 p, int page) {
+        const double free = page == 0 ? c.reserve.firstPage : c.reserve.otherPages;
         return p.x >= NetMargin - Tolerance && p.x <= net.width - NetMargin + Tolerance &&
-               p.y >= NetMargin - Tolerance && p.y <= net.height - NetMargin + Tolerance;
+               p.y >= NetMargin - Tolerance && p.y <= net.height - NetMargin - free + Tolerance;
     };
     for (const NetTriangle& t : net.triangles) {
         EXPECT_LT(t.page, net.pages);
         for (const Point2& p : t.corners) {
-            EXPECT_TRUE(inside(p)) << "face " << t.face;
+            EXPECT_TRUE(inside(p, t.page)) << "face " << t.face;
         }
     }
     for (const NetTab& tab : net.tabs) {
         EXPECT_LT(tab.page, net.pages);
         for (const Point2& p : tab.outline) {
-            EXPECT_TRUE(inside(p)) << "tab " << tab.number;
+            EXPECT_TRUE(inside(p, tab.page)) << "tab " << tab.number;
         }
     }
 
@@ -304,8 +307,14 @@ std::vector<Case> cases() {
         for (const auto& [name, paper] :
              {std::pair{"A4", PaperA4}, std::pair{"Letter", PaperLetter}}) {
             for (int hinge : {0, 30, 60}) {
-                all.push_back({count, name, paper, hinge});
+                all.push_back({count, name, paper, hinge, {}});
             }
+        }
+    }
+    // Room for a guide on the first page and a line under the net on every page.
+    for (int count : {6, 10, 14, 18, 22}) {
+        for (int hinge : {0, 70}) {
+            all.push_back({count, "A4", PaperA4, hinge, {60.0, 8.0}});
         }
     }
     return all;
@@ -314,7 +323,8 @@ std::vector<Case> cases() {
 INSTANTIATE_TEST_SUITE_P(Rings, PaperNetTest, ::testing::ValuesIn(cases()), [](const auto& p) {
     const Case& c = p.param;
     return std::to_string(c.count) + c.paperName +
-           (c.hinge ? std::to_string(c.hinge) + "mm" : "Largest");
+           (c.hinge ? std::to_string(c.hinge) + "mm" : "Largest") +
+           (c.reserve.firstPage > 0.0 ? "WithRoomBelow" : "");
 });
 
 TEST(PaperNet, LargestHingeIsTheLargestOnOnePage) {
@@ -328,6 +338,22 @@ TEST(PaperNet, LargestHingeIsTheLargestOnOnePage) {
             EXPECT_TRUE(!bigger || bigger->pages > 1) << count;
         }
     }
+}
+
+TEST(PaperNet, LargestFittingHingeKeepsToItsPages) {
+    const KaleidoModel model = ring(20);
+    const NetReserve reserve{60.0, 8.0};
+    const int onePage = largestFittingHingeMm(model, PaperA4, 1, reserve);
+    const int anyPages = largestFittingHingeMm(model, PaperA4, 0, reserve);
+    ASSERT_GT(onePage, 0);
+    EXPECT_GT(anyPages, onePage);
+    EXPECT_EQ(layoutPaperNet(model, PaperA4, onePage, reserve)->pages, 1);
+    const auto twoPages = layoutPaperNet(model, PaperA4, onePage + 1, reserve);
+    EXPECT_TRUE(!twoPages || twoPages->pages > 1);
+    EXPECT_TRUE(layoutPaperNet(model, PaperA4, anyPages, reserve));
+    EXPECT_FALSE(layoutPaperNet(model, PaperA4, anyPages + 1, reserve));
+    // The guide's room costs the one-page net some of its size.
+    EXPECT_LE(onePage, largestFittingHingeMm(model, PaperA4, 1));
 }
 
 TEST(PaperNet, SmallRingsFitOneA4Page) {
