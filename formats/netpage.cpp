@@ -29,6 +29,7 @@ constexpr double SampleMm = 7.0;       // the piece of line beside a step
 constexpr double StepNumberMm = 8.5;   // where a step's number starts
 constexpr double StepTextMm = 12.5;    // where its text starts
 constexpr double BaselineShare = 0.36; // of the size, from a text's middle down to its baseline
+constexpr double DescentShare = 0.3;   // of the size, below the baseline
 
 constexpr double MaxNumberMm = 3.2;
 constexpr double NumberShareOfTab = 0.55;
@@ -185,7 +186,7 @@ std::optional<std::array<double, 6>> affineMap(const std::array<PicturePoint, 3>
 void drawFoot(NetPage& page, Paper paper, const NetLook& look, const PaperNet& net, int number,
               const TextWidth& measure) {
     const double top = footTop(paper);
-    const double baseline = top + FootMm - 0.5;
+    const double baseline = top + FootMm - DescentShare * NetFontSizeMm;
     const double barBottom =
         baseline - NetFontSizeMm * (1.0 - BaselineShare) + 0.5 * ScaleBarThicknessMm;
     const double barTop = barBottom - ScaleBarThicknessMm;
