@@ -46,12 +46,13 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
                                        NetMade* made) {
     const ExportSettings& s = request.settings;
     KaleidoModel model;
-    if (!buildRigidRing(model, s.count, s.edge, s.turn) || model.EdgeLength == 0) {
+    // Rigid tetrahedra unfold alike in every pose: the first one, so that the
+    // net is the same whatever the turn.
+    if (!buildRigidRing(model, s.count, s.edge, 0) || model.EdgeLength == 0) {
         return encodingFailure(request, "these settings make no rigid ring to fold");
     }
     const Paper paper = paperSize(request.paper);
-    const NetGuide guide = netGuide(request.language, s.count);
-    const NetReserve reserve = netPageReserve(guide, paper);
+    const NetReserve reserve = netPageReserve(s.count, paper);
     // An SVG is one sheet.
     const int maxPages = request.format == OutputFormat::Svg ? 1 : 0;
     const double hinge = request.hingeMm ? *request.hingeMm
@@ -77,7 +78,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
         return encodingFailure(request, "no fonts to print the net's numbers with");
     }
     NetLook look;
-    look.guide = guide;
+    look.guide = netGuide(request.language, s.count);
     look.language = request.language;
     look.quarters = faceQuarters(s.count, s.elevation);
     look.pictures = request.facePictures;

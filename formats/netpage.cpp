@@ -222,15 +222,21 @@ const NetLineStyle& netLineStyle(NetLineKind kind) {
     return styles[static_cast<int>(kind)];
 }
 
-NetReserve netPageReserve(const NetGuide& guide, Paper paper) {
+NetReserve netPageReserve(int tetrahedra, Paper paper) {
     const double usable = paper.width - 2.0 * NetMargin;
+    double guide = 0.0;
+    for (const GuideLanguage language : {GuideLanguage::German, GuideLanguage::English}) {
+        guide = std::max(
+            guide, layoutGuide(netGuide(language, tetrahedra), true, 0.0, 0.0, usable).height);
+    }
     const double foot = FootMm + GapMm;
-    return {foot + layoutGuide(guide, true, 0.0, 0.0, usable).height + GapMm, foot};
+    return {foot + guide + GapMm, foot};
 }
 
 std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,
                                  const TextWidth& measure) {
     const Paper paper{net.width, net.height};
+    const int tetrahedra = static_cast<int>(net.triangles.size() / 4);
     std::vector<NetPage> pages(static_cast<std::size_t>(net.pages));
     for (NetPage& page : pages) {
         page.width = net.width;
@@ -287,7 +293,7 @@ std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,
     }
     if (!pages.empty()) {
         const double top =
-            net.height - NetMargin - netPageReserve(look.guide, paper).firstPage + GapMm;
+            net.height - NetMargin - netPageReserve(tetrahedra, paper).firstPage + GapMm;
         const GuideLayout guide =
             layoutGuide(look.guide, net.pages > 1, NetMargin, top, net.width - 2.0 * NetMargin);
         NetPage& first = pages.front();

@@ -72,8 +72,9 @@ using TextWidth = std::function<double(const std::string& text, double sizeMm, b
 
 // The room the pages keep free under the net: the foot line on every page,
 // and above it on the first page the guide, wrapped to the paper's width.
-// The same whatever fonts there are.
-NetReserve netPageReserve(const NetGuide& guide, Paper paper);
+// The same whatever fonts there are and in either language, so that the
+// net's layout and its JSON are too.
+NetReserve netPageReserve(int tetrahedra, Paper paper);
 
 struct NetLook {
     NetGuide guide;

@@ -111,7 +111,7 @@ Made make(int count, Paper paper, int hinge, GuideLanguage language,
     look.quarters = faceQuarters(count, 60);
     look.pictures = pictures;
     look.pictureCount = pictureCount;
-    const NetReserve reserve = netPageReserve(look.guide, paper);
+    const NetReserve reserve = netPageReserve(count, paper);
     const int mm = hinge ? hinge : largestHingeMm(model, paper, reserve);
     const auto net = layoutPaperNet(model, paper, mm, reserve);
     EXPECT_TRUE(net.has_value());
@@ -302,7 +302,7 @@ TEST(NetGuide, WrappedLinesFitTheRealFont) {
         NetLook look;
         look.guide = netGuide(language, 12);
         look.language = language;
-        const auto net = layoutPaperNet(model, PaperA4, 60, netPageReserve(look.guide, PaperA4));
+        const auto net = layoutPaperNet(model, PaperA4, 60, netPageReserve(12, PaperA4));
         ASSERT_TRUE(net);
         const std::vector<NetPage> pages = describeNet(*net, look, measure);
         for (const NetText& t : pages.front().texts) {

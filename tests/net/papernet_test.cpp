@@ -317,6 +317,9 @@ std::vector<Case> cases() {
             all.push_back({count, "A4", PaperA4, hinge, {60.0, 8.0}});
         }
     }
+    // Large enough for a page or two per row.
+    all.push_back({20, "A4", PaperA4, 80, {60.0, 8.0}});
+    all.push_back({20, "Letter", PaperLetter, 75, {60.0, 8.0}});
     return all;
 }
 
