@@ -4,7 +4,10 @@
 #include "netpdf.h"
 #include "netsvg.h"
 
+#include <QtGlobal>
+#if QT_CONFIG(xmlstreamreader)
 #include <QXmlStreamReader>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -65,11 +68,13 @@ TEST(NetSvg, OnePageInMillimetresWithEveryPictureOnce) {
               std::string::npos);
     EXPECT_NE(svg.find(">Größe</text>"), std::string::npos);
 
+#if QT_CONFIG(xmlstreamreader)
     QXmlStreamReader xml(QByteArray::fromStdString(svg));
     while (!xml.atEnd()) {
         xml.readNext();
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+#endif
 }
 
 TEST(NetSvg, WithoutPicturesNoDefinitions) {
