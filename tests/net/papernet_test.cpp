@@ -312,10 +312,11 @@ std::vector<Case> cases() {
         }
     }
     // Room for a guide on the first page and a line under the net on every page.
-    for (int count : {6, 10, 14, 18, 22}) {
-        for (int hinge : {0, 70}) {
-            all.push_back({count, "A4", PaperA4, hinge, {60.0, 8.0}});
-        }
+    for (int count = 6; count <= 22; count += 2) {
+        all.push_back({count, "A4", PaperA4, 0, {60.0, 8.0}});
+    }
+    for (int count : {6, 14, 22}) {
+        all.push_back({count, "A4", PaperA4, 70, {60.0, 8.0}});
     }
     // Large enough for a page or two per row.
     all.push_back({20, "A4", PaperA4, 80, {60.0, 8.0}});
