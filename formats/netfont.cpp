@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -20,7 +21,8 @@ QFont netFont(double sizeMm, bool bold) {
     font.setFamilies(
         {QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana"), QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(static_cast<int>(std::lround(sizeMm * NetDotsPerMm)));
+    // A net with hinges of a few hundredths of a millimetre still has a font.
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(sizeMm * NetDotsPerMm))));
     font.setBold(bold);
     return font;
 }
