@@ -3,12 +3,15 @@
 #include "exportfailure.h"
 #include "filewriter.h"
 #include "kaleido_version.h"
+#include "netexport.h"
 #include "options.h"
 #include "pictureexport.h"
 #include "stopsignal.h"
 #include "turnsequence.h"
+#include "uilanguage.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <cerrno>
 #include <csignal>
 #include <iostream>
@@ -49,6 +52,30 @@ int report(const ExportFailure& failure, std::ostream& err,
     return failure.isUsage() ? ExitUsage : ExitWriteFailed;
 }
 
+// The paper net, in the language the user reads.
+int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+    NetRequest net;
+    net.settings = request.settings;
+    net.paper = request.paper;
+    net.hingeMm = request.hingeMm;
+    net.format = request.format;
+    net.output = request.output;
+    net.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
+                                                                   : GuideLanguage::German;
+    const StopOnSignal stopper;
+    const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
+    if (request.output != "-") {
+        const auto failure = exportNet(net, request.output, nullptr, &stopper.flag());
+        return failure ? report(*failure, err, stopSignal) : ExitOk;
+    }
+    QByteArray bytes;
+    if (const auto failure = encodeNet(net, bytes)) {
+        return report(*failure, err, stopSignal);
+    }
+    return writeStandardOutput(
+        out, err, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& err) {
     if (request.help) {
         return writeStandardOutput(out, err, exportUsage());
@@ -56,6 +83,9 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
     if (request.version) {
         return writeStandardOutput(out, err,
                                    std::string(ProgramName) + " " + std::string(Version) + "\n");
+    }
+    if (request.net) {
+        return runNet(request, out, err);
     }
     const StopOnSignal stopper;
     const auto stopSignal = [&stopper] { return stopper.signalNumber(); };

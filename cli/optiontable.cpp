@@ -3,6 +3,7 @@
 #include "exportfailure.h"
 #include "options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -67,6 +68,18 @@ std::optional<std::string> parseSize(std::string_view text, ExportSettings& s) {
     return parseWhole("--size height", text.substr(x + 1), 0, MaxSurfaceSide, s.height);
 }
 
+std::optional<std::string> parsePaper(std::string_view text, NetPaper& paper) {
+    std::string name(text);
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (name == "a4" || name == "letter") {
+        paper = name == "a4" ? NetPaper::A4 : NetPaper::Letter;
+        return std::nullopt;
+    }
+    return "--paper: " + quoteArgument(text) + " is not a4 or letter";
+}
+
 OptionHandler wholeNumber(std::string_view name, Int ExportSettings::*field) {
     return [name, field](ExportRequest& r, std::string_view v) {
         constexpr Int low = std::numeric_limits<Int>::min();
@@ -102,6 +115,23 @@ const std::vector<OptionSpec>& optionTable() {
          "",
          "rigid tetrahedra that keep their shape as the ring turns, as a ring of paper does; "
          "an even count from 6 to 22"},
+        {"--net", "", false, flag(&ExportRequest::net), "",
+         "the rigid ring's paper net to cut out, fold and glue, true to size, with a folding "
+         "guide: a .pdf of as many pages as it takes, a one-page .svg, or its .json; needs "
+         "--rigid"},
+        {"--paper", "", true,
+         [](ExportRequest& r, std::string_view v) { return parsePaper(v, r.paper); }, "SIZE",
+         "the net's paper, a4 or letter, with 10 mm margins (a4)"},
+        {"--hinge-mm", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             double mm = 1.0;
+             auto error = parsePositive("--hinge-mm", v, mm);
+             r.hingeMm = mm;
+             return error;
+         },
+         "MM",
+         "the net's hinge edges on paper in millimetres, a positive decimal number (the "
+         "largest whole number that fits one page, if at least 20; else over several pages)"},
         {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
          "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
         {"--scale", "", true,

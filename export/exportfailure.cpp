@@ -1,12 +1,22 @@
 #include "exportfailure.h"
 
+#include <charconv>
 #include <utility>
 
 namespace kaleido {
+namespace {
+
+std::string millimetres(double mm) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, mm);
+    return std::string(text, end.ptr) + " mm";
+}
+
+} // namespace
 
 bool ExportFailure::isUsage() const {
     return kind == Kind::StandardOutputRun || kind == Kind::BadPattern ||
-           kind == Kind::NoFrameNumber;
+           kind == Kind::NoFrameNumber || kind == Kind::NetTooLarge || kind == Kind::NetPages;
 }
 
 ExportFailure fileExportFailure(FileFailure file) {
@@ -56,6 +66,19 @@ std::string describe(const ExportFailure& failure) {
         return "--output: standard output takes one picture; give a file name for --frames";
     case Kind::BadPattern:
         return "--output: " + failure.detail;
+    case Kind::NetTooLarge:
+        return "--hinge-mm: a net with " + millimetres(failure.hingeMm) + " hinges does not fit " +
+               failure.paper +
+               (failure.largestHingeMm > 0
+                    ? "; the largest that fits is " + std::to_string(failure.largestHingeMm) + " mm"
+                    : "");
+    case Kind::NetPages:
+        return "--output: an SVG holds one page, and the net with " + millimetres(failure.hingeMm) +
+               " hinges needs " + std::to_string(failure.pages) + " on " + failure.paper +
+               "; write a .pdf" +
+               (failure.largestHingeMm > 0
+                    ? ", or use --hinge-mm " + std::to_string(failure.largestHingeMm) + " or less"
+                    : "");
     case Kind::NoFrameNumber:
         return "--output: " + quoteArgument(failure.output) +
                " has no frame number; with --frames " + std::to_string(failure.frames) +

@@ -23,6 +23,9 @@ struct ExportFailure {
         StandardOutputRun, // a run of pictures asked for standard output
         BadPattern,        // the numbered name `output` is wrong: `detail`
         NoFrameNumber,     // `frames` pictures, and `output` has no number
+        NetTooLarge,       // no net with a `hingeMm` hinge fits `paper`; `largestHingeMm` does
+        NetPages,          // an SVG holds one page, the `hingeMm` net needs `pages`;
+                           // `largestHingeMm` fits one (0: none does)
     };
 
     Kind kind = Kind::File;
@@ -36,6 +39,10 @@ struct ExportFailure {
     std::int32_t height = 0;
     std::int64_t frameBytes = 0;
     std::int64_t availableBytes = 0;
+    double hingeMm = 0.0;
+    std::int32_t largestHingeMm = 0;
+    std::int32_t pages = 0;
+    std::string paper; // "A4", "Letter"
 
     // A mistake in what was asked for rather than in making it.
     bool isUsage() const;

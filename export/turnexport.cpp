@@ -45,6 +45,7 @@ std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t
     case OutputFormat::Svg:
     case OutputFormat::Json:
     case OutputFormat::Obj:
+    case OutputFormat::Pdf: // never a run
         break;
     }
     return TextFrameBytes;

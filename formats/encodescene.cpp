@@ -40,6 +40,7 @@ QByteArray encodeScene(OutputFormat format, const Scene& scene, const std::atomi
         return toBytes(sceneToObj(scene));
     case OutputFormat::Json:
     case OutputFormat::Gif: // a run of its own, never a single scene
+    case OutputFormat::Pdf: // the paper net's alone
         break;
     }
     return toBytes(sceneToJson(scene));

@@ -31,7 +31,8 @@ struct ExportSettings {
     bool rigid = false;
 };
 
-enum class OutputFormat { Png, Svg, Json, Obj, Gif };
+// A PDF holds only the paper net (netpdf.h).
+enum class OutputFormat { Png, Svg, Json, Obj, Gif, Pdf };
 
 // The format a file name asks for, by its extension (case-insensitive);
 // "-", standard output, takes the JSON.
