@@ -1,8 +1,11 @@
 #include "framepainter.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <QPolygon>
+#include <QTransform>
 
 #include <array>
 
@@ -13,22 +16,95 @@ QColor toQColor(std::uint32_t colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-void paintFaces(const Frame& frame, QImage& image) {
+namespace {
+
+// Where the pictures come from while a frame is painted; null: none.
+struct FacePictureSource {
+    std::span<const QImage> pictures;
+    const FacePictures& faces;
+
+    // The picture a drawn face shows and how it lies on the face's pixels.
+    // Faces clipped by the guard band (only at zooms far past any screen)
+    // stay plain: their corners are the clip's, not the face's.
+    const QImage* pictureFor(const DrawnFace& face, PictureAffine& map) const {
+        if (face.face < 0 || face.face >= ModelCapacity) {
+            return nullptr;
+        }
+        const FacePicture& piece = faces.faces[static_cast<std::size_t>(face.face)];
+        if (piece.picture < 0 || static_cast<std::size_t>(piece.picture) >= pictures.size()) {
+            return nullptr;
+        }
+        const QImage& picture = pictures[static_cast<std::size_t>(piece.picture)];
+        const std::optional<PictureAffine> found = pictureToFace(face, piece);
+        if (picture.isNull() || !found) {
+            return nullptr;
+        }
+        map = *found;
+        return &picture;
+    }
+};
+
+// The shade first, for any pixel at the face's rim that the clipped picture
+// leaves out; then the picture, clipped to the face; then the outline over it.
+void paintPicturedFace(QPainter& painter, const QPoint* corners, const QColor& shade,
+                       const QImage& picture, const PictureAffine& map, const QPen& outline) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    painter.drawPolygon(corners, 3);
+    QPainterPath face;
+    face.addPolygon(QPolygonF(QPolygon(QList<QPoint>(corners, corners + 3))));
+    painter.setClipPath(face);
+    // An outline through corner (x, y) paints the pixel whose centre is
+    // (x + 0.5, y + 0.5): the picture's corners go there too.
+    painter.setTransform(QTransform(map.xx, map.xy, map.yx, map.yy, map.dx + 0.5, map.dy + 0.5));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QPointF(0, 0), picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(corners, 3);
+}
+
+void paintAll(const Frame& frame, QImage& image, const FacePictureSource* source) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const QPen outline(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    painter.setPen(outline);
     std::array<QPoint, MaxFaceCorners> corners;
     for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
         const DrawnFace& face = frame.faces[i];
         for (std::int32_t k = 0; k < face.cornerCount; ++k) {
             corners[k] = QPoint(face.corners[k].x, face.corners[k].y);
         }
+        PictureAffine map;
+        const QImage* picture = source != nullptr ? source->pictureFor(face, map) : nullptr;
+        if (picture != nullptr) {
+            paintPicturedFace(painter, corners.data(), toQColor(fillColour(face.shade)), *picture,
+                              map, outline);
+            continue;
+        }
         painter.setBrush(toQColor(fillColour(face.shade)));
         painter.drawPolygon(corners.data(), face.cornerCount);
     }
 }
 
-QImage paintFrame(const Frame& frame) {
+} // namespace
+
+void paintFaces(const Frame& frame, QImage& image) {
+    paintAll(frame, image, nullptr);
+}
+
+void paintFaces(const Frame& frame, QImage& image, std::span<const QImage> pictures,
+                const FacePictures& faces) {
+    const FacePictureSource source{pictures, faces};
+    paintAll(frame, image, &source);
+}
+
+namespace {
+
+template <class Paint> QImage freshPicture(const Frame& frame, const Paint& paintOnto) {
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
     }
@@ -37,11 +113,21 @@ QImage paintFrame(const Frame& frame) {
         return image; // no memory for it; painting on it would only warn
     }
     image.fill(toQColor(BackgroundColour));
-    paintFaces(frame, image);
+    paintOnto(image);
     return image;
 }
 
-QImage PicturePool::paint(const Frame& frame) {
+} // namespace
+
+QImage paintFrame(const Frame& frame) {
+    return freshPicture(frame, [&](QImage& image) { paintFaces(frame, image); });
+}
+
+QImage paintFrame(const Frame& frame, std::span<const QImage> pictures, const FacePictures& faces) {
+    return freshPicture(frame, [&](QImage& image) { paintFaces(frame, image, pictures, faces); });
+}
+
+template <class Paint> QImage PicturePool::paintWith(const Frame& frame, const Paint& paintOnto) {
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
     }
@@ -51,15 +137,24 @@ QImage PicturePool::paint(const Frame& frame) {
         m_next = (m_next + 1) % m_images.size();
         if (image.isDetached() && image.size() == size) {
             image.fill(toQColor(BackgroundColour));
-            paintFaces(frame, image);
+            paintOnto(image);
             return image;
         }
     }
     // Replaces the one that was not handed out last.
     QImage& slot = m_images[m_next];
     m_next = (m_next + 1) % m_images.size();
-    slot = paintFrame(frame);
+    slot = freshPicture(frame, paintOnto);
     return slot;
+}
+
+QImage PicturePool::paint(const Frame& frame) {
+    return paintWith(frame, [&](QImage& image) { paintFaces(frame, image); });
+}
+
+QImage PicturePool::paint(const Frame& frame, std::span<const QImage> pictures,
+                          const FacePictures& faces) {
+    return paintWith(frame, [&](QImage& image) { paintFaces(frame, image, pictures, faces); });
 }
 
 } // namespace kaleido
