@@ -1,0 +1,179 @@
+#include "pictureload.h"
+
+#include "jpegreader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+
+#include <array>
+#include <new>
+
+namespace kaleido {
+namespace {
+
+using Kind = PictureFailure::Kind;
+
+constexpr std::array<unsigned char, 8> PngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::array<unsigned char, 3> JpegSignature{0xFF, 0xD8, 0xFF};
+
+// The toolkit's reader may take up to 8 bytes a pixel (16-bit channels)
+// before the picture is made 32-bit.
+constexpr std::int64_t ReaderBytesPerPixel = 8;
+constexpr std::int64_t MiB = std::int64_t{1} << 20;
+constexpr qint64 ReadPieceBytes = MiB;
+
+template <std::size_t N>
+bool startsWith(const QByteArray& bytes, const std::array<unsigned char, N>& signature) {
+    if (bytes.size() < static_cast<qsizetype>(N)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<unsigned char>(bytes[static_cast<qsizetype>(i)]) != signature[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+LoadedPicture failure(Kind kind, const std::string& path, std::string format = {},
+                      std::string reason = {}, std::int64_t width = 0, std::int64_t height = 0) {
+    return {QImage(),
+            PictureFailure{kind, path, std::move(format), std::move(reason), width, height}};
+}
+
+bool tooLarge(std::int64_t width, std::int64_t height) {
+    return width > MaxPictureSide || height > MaxPictureSide;
+}
+
+// Over white, in whole numbers, so that every system gets the same pixels.
+QImage onWhite(const QImage& image) {
+    if (!image.hasAlphaChannel()) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+    QImage out(image.size(), QImage::Format_RGB32);
+    if (straight.isNull() || out.isNull()) {
+        return {};
+    }
+    const auto blend = [](int channel, int alpha) {
+        return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+    };
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int a = qAlpha(in[x]);
+            line[x] = qRgb(blend(qRed(in[x]), a), blend(qGreen(in[x]), a), blend(qBlue(in[x]), a));
+        }
+    }
+    return out;
+}
+
+LoadedPicture decodePng(const QByteArray& bytes, const std::string& path) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        return failure(Kind::Damaged, path, "PNG", reader.errorString().toStdString());
+    }
+    if (size.isEmpty()) {
+        return failure(Kind::NoPixels, path, "PNG");
+    }
+    if (tooLarge(size.width(), size.height())) {
+        return failure(Kind::TooLarge, path, "PNG", {}, size.width(), size.height());
+    }
+    // The reader's own bound is below the largest picture taken here.
+    const std::int64_t needed =
+        std::int64_t{size.width()} * size.height() * ReaderBytesPerPixel / MiB + 1;
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < needed) {
+        QImageReader::setAllocationLimit(static_cast<int>(needed));
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return failure(Kind::Damaged, path, "PNG", reader.errorString().toStdString());
+    }
+    const QImage opaque = onWhite(image);
+    if (opaque.isNull()) {
+        return failure(Kind::NoMemory, path, "PNG");
+    }
+    return {opaque, std::nullopt};
+}
+
+LoadedPicture decodeJpegFile(const QByteArray& bytes, const std::string& path) {
+    JpegPicture jpeg = decodeJpeg(bytes, MaxPictureSide);
+    switch (jpeg.outcome) {
+    case JpegPicture::Outcome::Decoded:
+        return {std::move(jpeg.image), std::nullopt};
+    case JpegPicture::Outcome::Damaged:
+        return failure(Kind::Damaged, path, "JPEG", jpeg.reason);
+    case JpegPicture::Outcome::TooLarge:
+        return failure(Kind::TooLarge, path, "JPEG", {}, jpeg.width, jpeg.height);
+    case JpegPicture::Outcome::NoPixels:
+        return failure(Kind::NoPixels, path, "JPEG");
+    case JpegPicture::Outcome::NoMemory:
+        break;
+    }
+    return failure(Kind::NoMemory, path, "JPEG");
+}
+
+} // namespace
+
+LoadedPicture loadPicture(const std::string& path) {
+    try {
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return failure(Kind::Unreadable, path, {}, file.errorString().toStdString());
+        }
+        // In pieces: a pipe or a device tells no size, and may never end.
+        QByteArray bytes;
+        for (;;) {
+            const QByteArray piece = file.read(ReadPieceBytes);
+            if (file.error() != QFileDevice::NoError) {
+                return failure(Kind::Unreadable, path, {}, file.errorString().toStdString());
+            }
+            if (piece.isEmpty()) {
+                break;
+            }
+            bytes += piece;
+            if (bytes.size() > MaxPictureFileBytes) {
+                return failure(Kind::FileTooLarge, path);
+            }
+        }
+        if (bytes.isEmpty()) {
+            return failure(Kind::Empty, path);
+        }
+        if (startsWith(bytes, PngSignature)) {
+            return decodePng(bytes, path);
+        }
+        if (startsWith(bytes, JpegSignature)) {
+            return decodeJpegFile(bytes, path);
+        }
+        return failure(Kind::UnknownFormat, path);
+    } catch (const std::bad_alloc&) {
+        return failure(Kind::NoMemory, path);
+    }
+}
+
+std::optional<PictureFailure> loadPictures(std::span<const PictureChoice> choices,
+                                           std::vector<QImage>& images) {
+    images.clear();
+    for (const PictureChoice& choice : choices) {
+        LoadedPicture loaded = loadPicture(choice.path);
+        if (loaded.failure) {
+            images.clear();
+            return loaded.failure;
+        }
+        images.push_back(std::move(loaded.image));
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string_view> pictureExtensions() {
+    return {"png", "jpg", "jpeg"};
+}
+
+} // namespace kaleido
