@@ -6,7 +6,8 @@ namespace kaleido {
 
 bool ExportFailure::isUsage() const {
     return kind == Kind::StandardOutputRun || kind == Kind::BadPattern ||
-           kind == Kind::NoFrameNumber;
+           kind == Kind::NoFrameNumber || kind == Kind::GifPictures ||
+           (kind == Kind::Picture && picture.isUsage());
 }
 
 ExportFailure fileExportFailure(FileFailure file) {
@@ -23,6 +24,34 @@ std::string sequencePosition(const ExportFailure& failure) {
     }
     return "; frame " + std::to_string(*failure.frame) + " of " + std::to_string(failure.frames) +
            ", " + std::to_string(failure.written) + " written before it";
+}
+
+std::string describePicture(const PictureFailure& failure) {
+    using Kind = PictureFailure::Kind;
+    const std::string name = "picture " + quoteArgument(failure.path);
+    switch (failure.kind) {
+    case Kind::Unreadable:
+        return "cannot read " + name + ": " + failure.reason;
+    case Kind::Empty:
+        return name + " is empty";
+    case Kind::FileTooLarge:
+        return name + " is over " + std::to_string(MaxPictureFileBytes >> 20) +
+               " MiB, too large a file for a picture";
+    case Kind::UnknownFormat:
+        return name + " is neither a PNG nor a JPEG file";
+    case Kind::Damaged:
+        return name + " is not a readable " + failure.format + " file" +
+               (failure.reason.empty() ? std::string() : ": " + failure.reason);
+    case Kind::NoPixels:
+        return name + " has no pixels";
+    case Kind::TooLarge:
+        return name + " is " + std::to_string(failure.width) + "x" +
+               std::to_string(failure.height) + " pixels, more than " +
+               std::to_string(MaxPictureSide) + " a side";
+    case Kind::NoMemory:
+        break;
+    }
+    return "cannot read " + name + ": out of memory";
 }
 
 std::string describe(const ExportFailure& failure) {
@@ -56,6 +85,11 @@ std::string describe(const ExportFailure& failure) {
         return "--output: standard output takes one picture; give a file name for --frames";
     case Kind::BadPattern:
         return "--output: " + failure.detail;
+    case Kind::Picture:
+        return describePicture(failure.picture);
+    case Kind::GifPictures:
+        return "--picture: a GIF cannot show pictures on the faces yet; write numbered PNG "
+               "files instead (-o turn-%03d.png)";
     case Kind::NoFrameNumber:
         return "--output: " + quoteArgument(failure.output) +
                " has no frame number; with --frames " + std::to_string(failure.frames) +
