@@ -7,7 +7,7 @@
 namespace kaleido {
 
 std::span<const HelpSection> exportHelpSections() {
-    static constexpr std::array<HelpSection, 6> sections{{
+    static constexpr std::array<HelpSection, 7> sections{{
         {"DESCRIPTION",
          "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
          ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
@@ -28,6 +28,13 @@ std::span<const HelpSection> exportHelpSections() {
          "A .gif loops for ever and shows each picture for D centiseconds (at least 2),\n"
          "so the window's 100 degrees a second with the default step of 2; browsers\n"
          "slow down shorter delays. --frames 180 makes one full turn."},
+        {"PICTURES",
+         "--picture FILE@DEG lays a PNG or JPEG picture onto the faces that face the\n"
+         "viewer at turning angle DEG, scaled to cover the ring's outline there, so\n"
+         "that the ring shows it when turned there; the PNG and SVG show the pictures.\n"
+         "The last '@' starts DEG: a name with '@' in it needs its angle (me@2x.png@0).\n"
+         "Standard error says how much of each picture shows, later pictures taking\n"
+         "the faces they share with earlier ones."},
         {"PROGRESS", "Progress goes to standard error: a bar as wide as the terminal, otherwise a\n"
                      "line every few seconds. Ctrl+C stops a run; no half-written file is left\n"
                      "behind."},
