@@ -6,7 +6,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
+#include <QtGlobal>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -71,7 +75,61 @@ QImage onWhite(const QImage& image) {
     return out;
 }
 
+// The toolkit's PNG reader tells standard error what it thinks of odd
+// chunks in a file it reads anyway; the failure, if any, says it once.
+class QuietReader {
+public:
+    QuietReader() : previous_(qInstallMessageHandler(ignore)) {}
+    ~QuietReader() { qInstallMessageHandler(previous_); }
+    QuietReader(const QuietReader&) = delete;
+    QuietReader& operator=(const QuietReader&) = delete;
+
+private:
+    static void ignore(QtMsgType, const QMessageLogContext&, const QString&) {}
+    QtMessageHandler previous_;
+};
+
+std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at) {
+    std::uint32_t value = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+// What is wrong with the file's chunks, if anything. libpng itself would
+// print its complaint on standard error before the reader could say it.
+std::optional<std::string> chunkDamage(const QByteArray& bytes) {
+    constexpr qsizetype ChunkFrame = 12; // length, type and checksum
+    qsizetype at = static_cast<qsizetype>(PngSignature.size());
+    while (at + ChunkFrame <= bytes.size()) {
+        const std::uint32_t length = bigEndian(bytes, at);
+        const QByteArray name = bytes.mid(at + 4, 4);
+        const bool named = std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        const std::string type = named ? "its " + name.toStdString() + " chunk" : "a chunk";
+        if (length > static_cast<std::uint32_t>(bytes.size() - at - ChunkFrame)) {
+            return "it ends inside " + type;
+        }
+        const auto* data = reinterpret_cast<const Bytef*>(bytes.constData() + at + 4);
+        const uLong sum = crc32(crc32(0L, Z_NULL, 0), data, 4 + static_cast<uInt>(length));
+        if (sum != bigEndian(bytes, at + 8 + static_cast<qsizetype>(length))) {
+            return type + " is damaged";
+        }
+        if (name == "IEND") {
+            return std::nullopt;
+        }
+        at += ChunkFrame + static_cast<qsizetype>(length);
+    }
+    return "it ends before its last chunk";
+}
+
 LoadedPicture decodePng(const QByteArray& bytes, const std::string& path) {
+    if (const std::optional<std::string> damage = chunkDamage(bytes)) {
+        return failure(Kind::Damaged, path, "PNG", *damage);
+    }
+    const QuietReader quiet;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
