@@ -97,56 +97,82 @@ std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at) {
     return value;
 }
 
-// What is wrong with the file's chunks, if anything. libpng itself would
-// print its complaint on standard error before the reader could say it.
-std::optional<std::string> chunkDamage(const QByteArray& bytes) {
+// The size a PNG's header gives, and what is wrong with its chunks, if
+// anything: libpng would print its complaint on standard error before the
+// reader could say it.
+struct PngLayout {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    bool header = false; // the size above was read
+    std::optional<std::string> damage;
+};
+
+PngLayout pngLayout(const QByteArray& bytes) {
     constexpr qsizetype ChunkFrame = 12; // length, type and checksum
+    constexpr std::uint32_t HeaderLength = 13;
+    PngLayout layout;
+    bool pixels = false;
     qsizetype at = static_cast<qsizetype>(PngSignature.size());
-    while (at + ChunkFrame <= bytes.size()) {
+    for (bool first = true; at + ChunkFrame <= bytes.size(); first = false) {
         const std::uint32_t length = bigEndian(bytes, at);
         const QByteArray name = bytes.mid(at + 4, 4);
         const bool named = std::all_of(name.begin(), name.end(), [](char c) {
             return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         });
-        const std::string type = named ? "its " + name.toStdString() + " chunk" : "a chunk";
+        const std::string chunk = named ? "its " + name.toStdString() + " chunk" : "a chunk";
         if (length > static_cast<std::uint32_t>(bytes.size() - at - ChunkFrame)) {
-            return "it ends inside " + type;
+            layout.damage = "it ends inside " + chunk;
+            return layout;
         }
         const auto* data = reinterpret_cast<const Bytef*>(bytes.constData() + at + 4);
         const uLong sum = crc32(crc32(0L, Z_NULL, 0), data, 4 + static_cast<uInt>(length));
         if (sum != bigEndian(bytes, at + 8 + static_cast<qsizetype>(length))) {
-            return type + " is damaged";
+            layout.damage = chunk + " is damaged";
+            return layout;
         }
+        if (first) {
+            if (name != "IHDR" || length != HeaderLength) {
+                layout.damage = "it does not begin with its header";
+                return layout;
+            }
+            layout.width = bigEndian(bytes, at + 8);
+            layout.height = bigEndian(bytes, at + 12);
+            layout.header = true;
+        }
+        pixels = pixels || name == "IDAT";
         if (name == "IEND") {
-            return std::nullopt;
+            if (!pixels) {
+                layout.damage = "it holds no pixels";
+            }
+            return layout;
         }
         at += ChunkFrame + static_cast<qsizetype>(length);
     }
-    return "it ends before its last chunk";
+    layout.damage = "it ends before its last chunk";
+    return layout;
 }
 
 LoadedPicture decodePng(const QByteArray& bytes, const std::string& path) {
-    if (const std::optional<std::string> damage = chunkDamage(bytes)) {
-        return failure(Kind::Damaged, path, "PNG", *damage);
+    const PngLayout layout = pngLayout(bytes);
+    // The size first, whatever else is wrong: it is what the header says.
+    if (layout.header) {
+        if (tooLarge(layout.width, layout.height)) {
+            return failure(Kind::TooLarge, path, "PNG", {}, layout.width, layout.height);
+        }
+        if (layout.width == 0 || layout.height == 0) {
+            return failure(Kind::NoPixels, path, "PNG");
+        }
+    }
+    if (layout.damage) {
+        return failure(Kind::Damaged, path, "PNG", *layout.damage);
     }
     const QuietReader quiet;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid()) {
-        return failure(Kind::Damaged, path, "PNG", reader.errorString().toStdString());
-    }
-    if (size.isEmpty()) {
-        return failure(Kind::NoPixels, path, "PNG");
-    }
-    if (tooLarge(size.width(), size.height())) {
-        return failure(Kind::TooLarge, path, "PNG", {}, size.width(), size.height());
-    }
     // The reader's own bound is below the largest picture taken here.
-    const std::int64_t needed =
-        std::int64_t{size.width()} * size.height() * ReaderBytesPerPixel / MiB + 1;
+    const std::int64_t needed = layout.width * layout.height * ReaderBytesPerPixel / MiB + 1;
     if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < needed) {
         QImageReader::setAllocationLimit(static_cast<int>(needed));
     }
