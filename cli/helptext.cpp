@@ -40,8 +40,8 @@ std::span<const HelpSection> exportHelpSections() {
                      "behind."},
         {"EXIT STATUS",
          "Exit status: 0 on success, 1 if a file cannot be written or a picture does\n"
-         "not fit in memory, 2 on bad usage, 128 + the signal's number if stopped\n"
-         "(130 for Ctrl+C)."},
+         "not fit in memory, 2 on bad usage or a --picture that cannot be read,\n"
+         "128 + the signal's number if stopped (130 for Ctrl+C)."},
     }};
     return sections;
 }
