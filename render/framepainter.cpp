@@ -7,7 +7,9 @@
 #include <QPolygon>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace kaleido {
 
@@ -18,36 +20,57 @@ QColor toQColor(std::uint32_t colour) {
 
 namespace {
 
+// A face's piece of picture: the picture, the map onto the face's pixels and
+// the part of the picture the face shows, with room for the smoothing.
+struct Piece {
+    const QImage* picture = nullptr;
+    PictureAffine map;
+    QRectF source;
+};
+
+// Texels beyond a piece's corners that the smoothing reads.
+constexpr double SmoothingMargin = 2.0;
+
 // Where the pictures come from while a frame is painted; null: none.
 struct FacePictureSource {
     std::span<const QImage> pictures;
     const FacePictures& faces;
 
-    // The picture a drawn face shows and how it lies on the face's pixels.
-    // Faces clipped by the guard band (only at zooms far past any screen)
-    // stay plain: their corners are the clip's, not the face's.
-    const QImage* pictureFor(const DrawnFace& face, PictureAffine& map) const {
+    // The piece of picture a drawn face shows, if any. Faces clipped by the
+    // guard band (only at zooms far past any screen) stay plain: their
+    // corners are the clip's, not the face's.
+    std::optional<Piece> pieceFor(const DrawnFace& face) const {
         if (face.face < 0 || face.face >= ModelCapacity) {
-            return nullptr;
+            return std::nullopt;
         }
         const FacePicture& piece = faces.faces[static_cast<std::size_t>(face.face)];
         if (piece.picture < 0 || static_cast<std::size_t>(piece.picture) >= pictures.size()) {
-            return nullptr;
+            return std::nullopt;
         }
         const QImage& picture = pictures[static_cast<std::size_t>(piece.picture)];
-        const std::optional<PictureAffine> found = pictureToFace(face, piece);
-        if (picture.isNull() || !found) {
-            return nullptr;
+        const std::optional<PictureAffine> map = pictureToFace(face, piece);
+        if (picture.isNull() || !map) {
+            return std::nullopt;
         }
-        map = *found;
-        return &picture;
+        const auto& q = piece.corners;
+        const double left = std::min({q[0].x, q[1].x, q[2].x}) - SmoothingMargin;
+        const double top = std::min({q[0].y, q[1].y, q[2].y}) - SmoothingMargin;
+        const double right = std::max({q[0].x, q[1].x, q[2].x}) + SmoothingMargin;
+        const double bottom = std::max({q[0].y, q[1].y, q[2].y}) + SmoothingMargin;
+        const QRectF source = QRectF(QPointF(left, top), QPointF(right, bottom))
+                                  .intersected(QRectF(QPointF(0, 0), QSizeF(picture.size())));
+        if (source.isEmpty()) {
+            return std::nullopt;
+        }
+        return Piece{&picture, *map, source};
     }
 };
 
 // The shade first, for any pixel at the face's rim that the clipped picture
 // leaves out; then the picture, clipped to the face; then the outline over it.
 void paintPicturedFace(QPainter& painter, const QPoint* corners, const QColor& shade,
-                       const QImage& picture, const PictureAffine& map, const QPen& outline) {
+                       const Piece& piece, const QPen& outline) {
+    const PictureAffine& map = piece.map;
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     painter.drawPolygon(corners, 3);
@@ -58,7 +81,9 @@ void paintPicturedFace(QPainter& painter, const QPoint* corners, const QColor& s
     // (x + 0.5, y + 0.5): the picture's corners go there too.
     painter.setTransform(QTransform(map.xx, map.xy, map.yx, map.yy, map.dx + 0.5, map.dy + 0.5));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QPointF(0, 0), picture);
+    // Only the face's part: the whole picture, clipped to the face, would be
+    // worked through for every face.
+    painter.drawImage(piece.source.topLeft(), *piece.picture, piece.source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.resetTransform();
     painter.setClipping(false);
@@ -78,11 +103,10 @@ void paintAll(const Frame& frame, QImage& image, const FacePictureSource* source
         for (std::int32_t k = 0; k < face.cornerCount; ++k) {
             corners[k] = QPoint(face.corners[k].x, face.corners[k].y);
         }
-        PictureAffine map;
-        const QImage* picture = source != nullptr ? source->pictureFor(face, map) : nullptr;
-        if (picture != nullptr) {
-            paintPicturedFace(painter, corners.data(), toQColor(fillColour(face.shade)), *picture,
-                              map, outline);
+        if (const std::optional<Piece> piece =
+                source != nullptr ? source->pieceFor(face) : std::nullopt) {
+            paintPicturedFace(painter, corners.data(), toQColor(fillColour(face.shade)), *piece,
+                              outline);
             continue;
         }
         painter.setBrush(toQColor(fillColour(face.shade)));
