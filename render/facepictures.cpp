@@ -19,8 +19,6 @@ constexpr int ShareSamples = 512;
 // other angle, so it leaves the face to the picture it had.
 constexpr double EdgeOnAreaShare = 1e-9;
 
-constexpr std::int32_t Uncovered = -2;
-
 // The ring at one picture's angle as the drawing pass sees it.
 struct Pose {
     KaleidoModel model; // tilted
@@ -97,19 +95,21 @@ double triangleArea(const std::array<PicturePoint, 3>& q) {
            2;
 }
 
+struct Point2 {
+    double x;
+    double y;
+};
+
 // The x range of the triangle on the horizontal line at y, as [from, to];
 // false when the line misses it. Edges are half-open in y, so a line
 // through a corner counts it once.
-bool spanAt(const std::array<const ScreenPoint*, 3>& corners, long double y, long double& from,
-            long double& to) {
+bool spanAt(const std::array<Point2, 3>& corners, double y, double& from, double& to) {
     int found = 0;
-    long double xs[2] = {0, 0};
+    double xs[2] = {0, 0};
     for (int e = 0; e < 3 && found < 2; ++e) {
-        const ScreenPoint& a = *corners[e];
-        const ScreenPoint& b = *corners[(e + 1) % 3];
-        const long double low = std::min(a.y, b.y);
-        const long double high = std::max(a.y, b.y);
-        if (!(y >= low && y < high)) {
+        const Point2& a = corners[e];
+        const Point2& b = corners[(e + 1) % 3];
+        if (!(y >= std::min(a.y, b.y) && y < std::max(a.y, b.y))) {
             continue;
         }
         xs[found++] = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
@@ -122,6 +122,9 @@ bool spanAt(const std::array<const ScreenPoint*, 3>& corners, long double y, lon
     return true;
 }
 
+// What a cell of the grid over the outline shows, by its topmost face.
+enum class Cell : std::uint8_t { Empty, Other, Shown };
+
 // Paints the faces in front, back to front, into a grid over the outline
 // and counts the cells whose topmost face shows `picture`.
 double shownShareOf(const Pose& pose, std::int32_t picture, const FacePictures& result) {
@@ -129,41 +132,48 @@ double shownShareOf(const Pose& pose, std::int32_t picture, const FacePictures& 
         return 0.0;
     }
     const KaleidoModel& m = pose.model;
+    // Cell units from the outline's top left corner; cell (c, r) has its
+    // centre at (c + 0.5, r + 0.5).
     const long double step =
         std::max(pose.right - pose.left, pose.bottom - pose.top) / ShareSamples;
     const int columns = std::max(1, static_cast<int>(std::ceil((pose.right - pose.left) / step)));
     const int rows = std::max(1, static_cast<int>(std::ceil((pose.bottom - pose.top) / step)));
-    std::vector<std::int32_t> owner(static_cast<std::size_t>(columns));
-    std::int64_t covered = 0;
-    std::int64_t shown = 0;
-    for (int r = 0; r < rows; ++r) {
-        std::fill(owner.begin(), owner.end(), Uncovered);
-        const long double y = pose.top + (r + 0.5L) * step;
-        for (std::int32_t k = 0; k < m.FaceCount; ++k) {
-            const std::int32_t face = pose.drawOrder[k];
-            if (!pose.front[face]) {
-                continue;
-            }
-            const TFace& f = m.Faces[face];
-            long double from = 0;
-            long double to = 0;
-            if (!spanAt({&pose.points[f.A], &pose.points[f.B], &pose.points[f.C]}, y, from, to)) {
-                continue;
-            }
-            // Cells whose centre lies in [from, to].
-            const long double first = std::ceil((from - pose.left) / step - 0.5L);
-            const long double last = std::floor((to - pose.left) / step - 0.5L);
-            const int c0 = static_cast<int>(std::max(first, 0.0L));
-            const int c1 = static_cast<int>(std::min(last, static_cast<long double>(columns - 1)));
-            for (int c = c0; c <= c1; ++c) {
-                owner[static_cast<std::size_t>(c)] = result.faces[face].picture;
-            }
+    std::vector<Cell> grid(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
+                           Cell::Empty);
+    const auto inCells = [&](const ScreenPoint& p) {
+        return Point2{static_cast<double>((p.x - pose.left) / step),
+                      static_cast<double>((p.y - pose.top) / step)};
+    };
+    for (std::int32_t k = 0; k < m.FaceCount; ++k) {
+        const std::int32_t face = pose.drawOrder[k];
+        if (!pose.front[face]) {
+            continue;
         }
-        for (const std::int32_t o : owner) {
-            covered += o != Uncovered ? 1 : 0;
-            shown += o == picture ? 1 : 0;
+        const TFace& f = m.Faces[face];
+        const std::array<Point2, 3> corners{inCells(pose.points[f.A]), inCells(pose.points[f.B]),
+                                            inCells(pose.points[f.C])};
+        const Cell cell = result.faces[face].picture == picture ? Cell::Shown : Cell::Other;
+        const double low = std::min({corners[0].y, corners[1].y, corners[2].y});
+        const double high = std::max({corners[0].y, corners[1].y, corners[2].y});
+        const int r0 = std::max(0, static_cast<int>(std::ceil(low - 0.5)));
+        const int r1 = std::min(rows - 1, static_cast<int>(std::floor(high - 0.5)));
+        for (int r = r0; r <= r1; ++r) {
+            double from = 0;
+            double to = 0;
+            if (!spanAt(corners, r + 0.5, from, to)) {
+                continue;
+            }
+            const int c0 = std::max(0, static_cast<int>(std::ceil(from - 0.5)));
+            const int c1 = std::min(columns - 1, static_cast<int>(std::floor(to - 0.5)));
+            if (c0 <= c1) {
+                const auto row = grid.begin() + static_cast<std::ptrdiff_t>(r) * columns;
+                std::fill(row + c0, row + c1 + 1, cell);
+            }
         }
     }
+    const auto covered =
+        std::count_if(grid.begin(), grid.end(), [](Cell c) { return c != Cell::Empty; });
+    const auto shown = std::count(grid.begin(), grid.end(), Cell::Shown);
     return covered > 0 ? static_cast<double>(shown) / static_cast<double>(covered) : 0.0;
 }
 
