@@ -233,6 +233,31 @@ TEST(FacePictures, SharesOfPicturesThatLoseEverythingOrNothing) {
     }
 }
 
+TEST(FacePictures, AnySettingsGiveSharesBetweenNoneAndAll) {
+    constexpr auto Low = std::numeric_limits<std::int32_t>::min();
+    constexpr auto High = std::numeric_limits<std::int32_t>::max();
+    const std::vector<PictureFrame> pictures{{1, 1, Low}, {16384, 1, High}, {0, 0, 0}};
+    for (const std::int32_t count : {Low, 1, 6, 22, High}) {
+        for (const std::int32_t edge : {Low, -1, 1, High}) {
+            for (const std::int32_t elevation : {Low, -90, 90, High}) {
+                for (const bool rigid : {false, true}) {
+                    const FacePictures result =
+                        mapFacePictures(count, edge, elevation, rigid, pictures);
+                    ASSERT_EQ(result.shownShare.size(), pictures.size());
+                    for (const double share : result.shownShare) {
+                        EXPECT_GE(share, 0.0);
+                        EXPECT_LE(share, 1.0);
+                    }
+                    // A picture without pixels takes no face.
+                    for (const FacePicture& face : result.faces) {
+                        EXPECT_NE(face.picture, 2);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(FacePictures, NoPicturesLeaveEveryFacePlain) {
     const FacePictures result = mapFacePictures(12, 120, 60, false, {});
     EXPECT_TRUE(result.shownShare.empty());
