@@ -59,7 +59,7 @@ std::optional<ExportFailure> preparePictures(const ExportRequest& request, std::
         return failure;
     }
     if (!request.quiet) {
-        for (std::size_t i = 0; i < request.settings.pictures.size(); ++i) {
+        for (std::size_t i = 0; i < pictures.faces.shownShare.size(); ++i) {
             err << ProgramName << ": "
                 << shareLine(request.settings.pictures[i], pictures.faces.shownShare[i]) << '\n';
         }

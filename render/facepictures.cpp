@@ -63,8 +63,8 @@ void buildPose(std::int32_t count, std::int32_t edgeLength, std::int32_t elevati
     pose.showsAnything = pose.right > pose.left || pose.bottom > pose.top;
 }
 
-// Projected points to picture pixels: the outline's box scaled to cover the
-// picture and centred on it.
+// Projected points to picture pixels: the picture scaled to cover the
+// outline's box, centred on it.
 struct Cover {
     long double scale = 0;
     long double dx = 0;

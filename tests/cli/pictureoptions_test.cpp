@@ -101,7 +101,7 @@ TEST(PictureOption, SaysHowMuchOfAPictureShows) {
     EXPECT_EQ(shareLine({"a\nb.png", -45}, 1.0), "picture 'a\\x0ab.png' at -45°: all of it shows");
 }
 
-class PictureFiles : public ::testing::Test {
+class PictureRun : public ::testing::Test {
 protected:
     std::string write(const char* name, const QByteArray& bytes) const {
         const QString path = dir.filePath(name);
@@ -118,7 +118,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(PictureFiles, ABadPictureIsNamedAndNothingIsWritten) {
+TEST_F(PictureRun, ABadPictureIsNamedAndNothingIsWritten) {
     const QByteArray png = test::pngBytes(test::gradient(40, 30));
     const QByteArray jpeg = test::jpegBytes(test::gradient(200, 150), 90);
     QByteArray damaged = png;
@@ -183,7 +183,7 @@ TEST_F(PictureFiles, ABadPictureIsNamedAndNothingIsWritten) {
     EXPECT_EQ(files(), before);
 }
 
-TEST_F(PictureFiles, TheSharesGoToStandardErrorUnlessQuiet) {
+TEST_F(PictureRun, TheSharesGoToStandardErrorUnlessQuiet) {
     const std::string a = write("a.png", test::pngBytes(test::gradient(40, 30)));
     const std::string b = write("b.jpg", test::jpegBytes(test::gradient(30, 40), 90));
     const std::vector<std::string> args{
@@ -214,7 +214,7 @@ TEST_F(PictureFiles, TheSharesGoToStandardErrorUnlessQuiet) {
     EXPECT_EQ(silent.err, "");
 }
 
-TEST_F(PictureFiles, AGifRefusesPicturesForNow) {
+TEST_F(PictureRun, AGifRefusesPicturesForNow) {
     const std::string a = write("a.png", test::pngBytes(test::gradient(40, 30)));
     const ExportRun run =
         runExport({"-q", "--picture", a, "--frames", "3", "--size", "80x60", "-o", path("t.gif")});
