@@ -36,13 +36,20 @@ std::span<const HelpSection> exportHelpSections() {
          "languages (LANGUAGE, LANG) put English before German. The ring closes with\n"
          "two tabs glued onto the outside of the first tetrahedron. A PDF takes as\n"
          "many pages as the net needs; an SVG holds one page."},
+        {"PICTURES",
+         "--picture FILE@DEG lays a PNG or JPEG picture onto the faces that face the\n"
+         "viewer at turning angle DEG, scaled to cover the ring's outline there, so\n"
+         "that the ring shows it when turned there; the PNG and SVG show the pictures.\n"
+         "The last '@' starts DEG: a name with '@' in it needs its angle (me@2x.png@0).\n"
+         "Standard error says how much of each picture shows, later pictures taking\n"
+         "the faces they share with earlier ones."},
         {"PROGRESS", "Progress goes to standard error: a bar as wide as the terminal, otherwise a\n"
                      "line every few seconds. Ctrl+C stops a run; no half-written file is left\n"
                      "behind."},
         {"EXIT STATUS",
          "Exit status: 0 on success, 1 if a file cannot be written or a picture does\n"
-         "not fit in memory, 2 on bad usage, 128 + the signal's number if stopped\n"
-         "(130 for Ctrl+C)."},
+         "not fit in memory, 2 on bad usage or a --picture that cannot be read,\n"
+         "128 + the signal's number if stopped (130 for Ctrl+C)."},
     }};
     return sections;
 }
