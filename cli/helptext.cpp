@@ -7,7 +7,7 @@
 namespace kaleido {
 
 std::span<const HelpSection> exportHelpSections() {
-    static constexpr std::array<HelpSection, 7> sections{{
+    static constexpr std::array<HelpSection, 8> sections{{
         {"DESCRIPTION",
          "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
          ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
