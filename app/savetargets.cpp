@@ -45,7 +45,8 @@ QString startFolder() {
 
 PictureTarget pictureTarget(const QString& path, OutputFormat filterFormat) {
     const std::optional<OutputFormat> byName = formatForPath(path.toStdString());
-    if (byName && *byName != OutputFormat::Gif) {
+    // A GIF is an animation, a PDF the paper net: neither is a picture.
+    if (byName && *byName != OutputFormat::Gif && *byName != OutputFormat::Pdf) {
         return {path, *byName};
     }
     for (const PictureFilter& filter : PictureFilters) {

@@ -12,20 +12,6 @@ const char* const EnglishTexts = ":/i18n/kaleidozyklus_en.qm";
 
 } // namespace
 
-bool prefersEnglish(const QStringList& uiLanguages) {
-    for (const QString& name : uiLanguages) {
-        switch (QLocale(name).language()) {
-        case QLocale::English:
-            return true;
-        case QLocale::German:
-            return false;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 bool installTranslation(QCoreApplication& application, const QStringList& uiLanguages) {
     auto* translator = new QTranslator(&application);
     const bool english = prefersEnglish(uiLanguages);

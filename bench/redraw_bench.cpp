@@ -4,6 +4,7 @@
 // The difference between the two is what the system charges for fresh
 // memory, which on some machines is most of it.
 #include "drawingpass.h"
+#include "facepictures.h"
 #include "framepainter.h"
 #include "kaleidomodel.h"
 #include "paintbox.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kaleido {
 namespace {
@@ -106,6 +108,19 @@ void FrameComposition(benchmark::State& state) {
 }
 BENCHMARK(FrameComposition)->Arg(6)->Arg(12)->Arg(20);
 
+// Four pictures at the default turns placed on the ring: what a change of
+// count, edge, elevation or pictures costs before the next redraw.
+void FacePictureMapping(benchmark::State& state) {
+    const auto count = static_cast<std::int32_t>(state.range(0));
+    const std::vector<PictureFrame> pictures{
+        {1024, 768, 0}, {1024, 768, 90}, {1024, 768, 180}, {1024, 768, 270}};
+    for (auto _ : state) {
+        const FacePictures faces = mapFacePictures(count, 120, 60, false, pictures);
+        benchmark::DoNotOptimize(faces.faces.data());
+    }
+}
+BENCHMARK(FacePictureMapping)->Arg(6)->Arg(12)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 std::unique_ptr<Frame> frameFor(Surface s) {
     auto model = std::make_unique<KaleidoModel>();
     auto frame = std::make_unique<Frame>();
@@ -150,6 +165,33 @@ void PaintOnly(benchmark::State& state, Surface s) {
     const FaultCounter faults(state);
     for (auto _ : state) {
         paintFaces(*frame, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// Paint with four photograph-sized pictures on the faces, each face's piece
+// mapped and smoothly resampled.
+void PicturePaintOnly(benchmark::State& state, Surface s) {
+    const auto frame = frameFor(s);
+    std::vector<QImage> pictures;
+    std::vector<PictureFrame> frames;
+    for (std::int32_t turn : {0, 90, 180, 270}) {
+        QImage picture(1024, 768, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+            }
+        }
+        pictures.push_back(picture);
+        frames.push_back({picture.width(), picture.height(), turn});
+    }
+    const FacePictures faces = mapFacePictures(12, 120, 60, false, frames);
+    QImage image(s.width, s.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const FaultCounter faults(state);
+    for (auto _ : state) {
+        paintFaces(*frame, image, pictures, faces);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -199,6 +241,7 @@ void registerSized() {
         add("Floor", Floor);
         add("WarmFloor", WarmFloor);
         add("Paint", PaintOnly);
+        add("PicturePaint", PicturePaintOnly);
         add("Redraw", TurningRingRedraw);
         add("RigidRedraw", RigidRingRedraw);
     }

@@ -3,15 +3,22 @@
 #include "exportfailure.h"
 #include "filewriter.h"
 #include "kaleido_version.h"
+#include "netexport.h"
 #include "options.h"
 #include "pictureexport.h"
 #include "stopsignal.h"
 #include "turnsequence.h"
+#include "uilanguage.h"
 
 #include <QByteArray>
+#include <QLocale>
+
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <string>
@@ -49,6 +56,45 @@ int report(const ExportFailure& failure, std::ostream& err,
     return failure.isUsage() ? ExitUsage : ExitWriteFailed;
 }
 
+// The paper net, in the language the user reads.
+int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+    NetRequest net;
+    net.settings = request.settings;
+    net.paper = request.paper;
+    net.hingeMm = request.hingeMm;
+    net.format = request.format;
+    net.output = request.output;
+    net.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
+                                                                   : GuideLanguage::German;
+    const StopOnSignal stopper;
+    const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
+    if (request.output != "-") {
+        const auto failure = exportNet(net, request.output, nullptr, &stopper.flag());
+        return failure ? report(*failure, err, stopSignal) : ExitOk;
+    }
+    QByteArray bytes;
+    if (const auto failure = encodeNet(net, bytes)) {
+        return report(*failure, err, stopSignal);
+    }
+    return writeStandardOutput(
+        out, err, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// The pictures read once for the whole export, and how much of each shows.
+std::optional<ExportFailure> preparePictures(const ExportRequest& request, std::ostream& err,
+                                             ScenePictures& pictures) {
+    if (auto failure = prepareScenePictures(request.settings, request.format, pictures)) {
+        return failure;
+    }
+    if (!request.quiet) {
+        for (std::size_t i = 0; i < pictures.faces.shownShare.size(); ++i) {
+            err << ProgramName << ": "
+                << shareLine(request.settings.pictures[i], pictures.faces.shownShare[i]) << '\n';
+        }
+    }
+    return std::nullopt;
+}
+
 int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& err) {
     if (request.help) {
         return writeStandardOutput(out, err, exportUsage());
@@ -57,8 +103,19 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
         return writeStandardOutput(out, err,
                                    std::string(ProgramName) + " " + std::string(Version) + "\n");
     }
+    if (request.net) {
+        return runNet(request, out, err);
+    }
     const StopOnSignal stopper;
     const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
+    const auto pictures = std::make_unique<ScenePictures>();
+    const ScenePictures* shared = nullptr;
+    if (!request.settings.pictures.empty()) {
+        if (const auto failure = preparePictures(request, err, *pictures)) {
+            return report(*failure, err, stopSignal);
+        }
+        shared = pictures.get();
+    }
     const bool numberedSingle = request.framesGiven && request.output != "-" &&
                                 NamePattern::holdsFrameNumber(request.output);
     if (request.format == OutputFormat::Gif || request.frames > 1 || numberedSingle) {
@@ -67,16 +124,16 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
         const ProgressStyle style = request.quiet ? ProgressStyle::Silent
                                     : onTerminal  ? ProgressStyle::Bar
                                                   : ProgressStyle::Lines;
-        return exportTurn(request, err, control, style, stopSignal);
+        return exportTurn(request, err, control, style, stopSignal, shared);
     }
     if (request.output != "-") {
-        const auto failure =
-            exportPicture(request.settings, request.format, request.output, &stopper.flag());
+        const auto failure = exportPicture(request.settings, request.format, request.output,
+                                           &stopper.flag(), shared);
         return failure ? report(*failure, err, stopSignal) : ExitOk;
     }
     QByteArray bytes;
     if (const auto failure = encodePicture(request.settings, request.format, request.output, bytes,
-                                           &stopper.flag())) {
+                                           &stopper.flag(), shared)) {
         return report(*failure, err, stopSignal);
     }
     return writeStandardOutput(
@@ -85,8 +142,23 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
 
 } // namespace
 
+std::string shareLine(const PictureChoice& picture, double shownShare) {
+    const std::string head =
+        "picture " + quoteArgument(picture.path) + " at " + std::to_string(picture.turn) + "°: ";
+    if (shownShare >= 1.0) {
+        return head + "all of it shows";
+    }
+    if (shownShare <= 0.0) {
+        return head + "none of it shows";
+    }
+    // Never "0 %" or "100 %" for a part.
+    const long percent = std::clamp(std::lround(shownShare * 100), 1L, 99L);
+    return head + std::to_string(percent) + " % of it shows; later pictures take the rest";
+}
+
 int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunControl& control,
-               ProgressStyle style, const std::function<int()>& stopSignal) {
+               ProgressStyle style, const std::function<int()>& stopSignal,
+               const ScenePictures* pictures) {
     ProgressReport progress(err, style, request.frames);
     TurnRunControl reported(control.stop);
     reported.memoryAvailable = control.memoryAvailable;
@@ -111,7 +183,7 @@ int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunCon
             control.threadsShort(started, wanted);
         }
     };
-    const auto failure = runTurn(request, reported);
+    const auto failure = runTurn(request, reported, pictures);
     return failure ? report(*failure, err, stopSignal) : ExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iosfwd>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kaleido {
@@ -21,8 +22,14 @@ int runExporter(std::span<const std::string_view> args, std::ostream& out, std::
 // The run that `request` asks for (a GIF, or --frames with another format),
 // with its progress in `style` and its failure on `err`. A stopped run exits
 // with 128 + `stopSignal()`, SIGINT's number unless that says otherwise.
+// The faces carry `pictures`, or else the settings' own pictures.
 int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunControl& control,
                ProgressStyle style = ProgressStyle::Silent,
-               const std::function<int()>& stopSignal = {});
+               const std::function<int()>& stopSignal = {},
+               const ScenePictures* pictures = nullptr);
+
+// How much of a picture shows at its turn, as the exporter says it, without
+// the program's name.
+std::string shareLine(const PictureChoice& picture, double shownShare);
 
 } // namespace kaleido

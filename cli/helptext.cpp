@@ -7,12 +7,12 @@
 namespace kaleido {
 
 std::span<const HelpSection> exportHelpSections() {
-    static constexpr std::array<HelpSection, 6> sections{{
+    static constexpr std::array<HelpSection, 8> sections{{
         {"DESCRIPTION",
          "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
          ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
-         "as polygons), .json (model and frame), .obj (the mesh). -o - writes the JSON\n"
-         "to standard output.\n"
+         "as polygons), .json (model and frame), .obj (the mesh); with --rigid --net,\n"
+         ".pdf, .svg or .json (the paper net). -o - writes the JSON to standard output.\n"
          "\n"
          "Every value is a whole number in the 32-bit signed range unless said otherwise."},
         {"COMMAND LINE",
@@ -28,13 +28,28 @@ std::span<const HelpSection> exportHelpSections() {
          "A .gif loops for ever and shows each picture for D centiseconds (at least 2),\n"
          "so the window's 100 degrees a second with the default step of 2; browsers\n"
          "slow down shorter delays. --frames 180 makes one full turn."},
+        {"PAPER NET",
+         "--rigid --net writes the ring's net to print at 100 %, cut out, fold and glue:\n"
+         "every face true to size in the blue of the quarter of the turn in which it\n"
+         "looks at the viewer, numbered tabs, dashed folds, dash-dot hinges, a 50 mm\n"
+         "scale bar on each page and a folding guide, in English when the user's\n"
+         "languages (LANGUAGE, LANG) put English before German. The ring closes with\n"
+         "two tabs glued onto the outside of the first tetrahedron. A PDF takes as\n"
+         "many pages as the net needs; an SVG holds one page."},
+        {"PICTURES",
+         "--picture FILE@DEG lays a PNG or JPEG picture onto the faces that face the\n"
+         "viewer at turning angle DEG, scaled to cover the ring's outline there, so\n"
+         "that the ring shows it when turned there; the PNG and SVG show the pictures.\n"
+         "The last '@' starts DEG: a name with '@' in it needs its angle (me@2x.png@0).\n"
+         "Standard error says how much of each picture shows, later pictures taking\n"
+         "the faces they share with earlier ones."},
         {"PROGRESS", "Progress goes to standard error: a bar as wide as the terminal, otherwise a\n"
                      "line every few seconds. Ctrl+C stops a run; no half-written file is left\n"
                      "behind."},
         {"EXIT STATUS",
          "Exit status: 0 on success, 1 if a file cannot be written or a picture does\n"
-         "not fit in memory, 2 on bad usage, 128 + the signal's number if stopped\n"
-         "(130 for Ctrl+C)."},
+         "not fit in memory, 2 on bad usage or a --picture that cannot be read,\n"
+         "128 + the signal's number if stopped (130 for Ctrl+C)."},
     }};
     return sections;
 }

@@ -5,6 +5,8 @@
 #include "optiontable.h"
 #include "rigidring.h"
 
+#include <array>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -23,11 +25,43 @@ std::string unexpectedArgument(std::string_view arg) {
     return "unexpected argument " + quoteArgument(arg) + " (see --help)";
 }
 
+// Options of a picture or a run of pictures, which a paper net has no use for.
+constexpr std::array<std::string_view, 8> PictureOnlyOptions{
+    "--zoom", "--scale", "--pixel-ratio", "--size", "--frames", "--step", "--reverse", "--threads"};
+constexpr std::array<std::string_view, 2> NetOnlyOptions{"--paper", "--hinge-mm"};
+
+// What is wrong with a request for the paper net, or with options of the
+// net without one.
+std::optional<std::string> netMistake(const ExportRequest& request,
+                                      const std::set<std::string_view>& given) {
+    if (!request.net) {
+        for (const std::string_view name : NetOnlyOptions) {
+            if (given.contains(name)) {
+                return std::string(name) + " is an option of --net";
+            }
+        }
+        return std::nullopt;
+    }
+    if (!request.settings.rigid) {
+        return "--net: the paper net is the rigid ring's; add --rigid";
+    }
+    for (const std::string_view name : PictureOnlyOptions) {
+        if (given.contains(name)) {
+            return "--net makes one paper net; " + std::string(name) + " does not apply to it";
+        }
+    }
+    if (request.settings.edge == 0) {
+        return std::string("--net: an edge length of 0 leaves no ring to fold");
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     ExportRequest request;
     bool outputGiven = false;
+    std::set<std::string_view> given; // long names
     std::size_t i = 0;
     // "--name", "--name=value" and "--name value".
     const auto longOption = [&](std::string_view arg) -> std::optional<std::string> {
@@ -53,6 +87,7 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
             return std::string(arg) + ": takes no value";
         }
         outputGiven = outputGiven || spec->longName == "--output";
+        given.insert(spec->longName);
         return spec->apply(request, value);
     };
     // "-q", bundled flags "-qh", and a value attached ("-oring.png"), in the
@@ -65,6 +100,7 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
                 return unknownOption(name);
             }
             outputGiven = outputGiven || spec->longName == "--output";
+            given.insert(spec->longName);
             if (!spec->takesValue) {
                 if (auto error = spec->apply(request, {})) {
                     return error;
@@ -121,9 +157,25 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
         return failure("a rigid ring needs an even count from 6 to 22, got " +
                        std::to_string(request.settings.count));
     }
+    if (auto mistake = netMistake(request, given)) {
+        return failure(*mistake);
+    }
     auto format = formatForPath(request.output);
     if (!format && isStreamTarget(request.output)) {
         format = OutputFormat::Json; // as on standard output: /dev/stdout, a FIFO
+    }
+    if (request.net) {
+        if (format != OutputFormat::Pdf && format != OutputFormat::Svg &&
+            format != OutputFormat::Json) {
+            return failure("--net: " + quoteArgument(request.output) +
+                           " is not a .pdf, .svg or .json file");
+        }
+        request.format = *format;
+        return {request, {}};
+    }
+    if (format == OutputFormat::Pdf) {
+        return failure("--output: " + quoteArgument(request.output) +
+                       ": a PDF holds the rigid ring's paper net (add --rigid --net)");
     }
     if (!format) {
         return failure("--output: " + quoteArgument(request.output) +

@@ -1,17 +1,23 @@
 #include "optiontable.h"
 
 #include "exportfailure.h"
+#include "facepictures.h"
 #include "options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace kaleido {
 namespace {
 
 using Int = std::int32_t;
+
+// Without @DEG the pictures go a quarter turn apart, in the order given.
+constexpr Int DefaultPictureTurnStep = 90;
 
 // Parses a whole number in [low, high]; on failure returns the message.
 std::optional<std::string> parseWhole(std::string_view option, std::string_view text, Int low,
@@ -67,12 +73,60 @@ std::optional<std::string> parseSize(std::string_view text, ExportSettings& s) {
     return parseWhole("--size height", text.substr(x + 1), 0, MaxSurfaceSide, s.height);
 }
 
+std::optional<std::string> parsePaper(std::string_view text, NetPaper& paper) {
+    std::string name(text);
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (name == "a4" || name == "letter") {
+        paper = name == "a4" ? NetPaper::A4 : NetPaper::Letter;
+        return std::nullopt;
+    }
+    return "--paper: " + quoteArgument(text) + " is not a4 or letter";
+}
+
 OptionHandler wholeNumber(std::string_view name, Int ExportSettings::*field) {
     return [name, field](ExportRequest& r, std::string_view v) {
         constexpr Int low = std::numeric_limits<Int>::min();
         constexpr Int high = std::numeric_limits<Int>::max();
         return parseWhole(name, v, low, high, r.settings.*field);
     };
+}
+
+bool looksLikeNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("+-0123456789") == std::string_view::npos;
+}
+
+// FILE or FILE@DEG; the last '@' starts the angle, so a name that holds one
+// needs its angle written out.
+std::optional<std::string> addPicture(ExportRequest& r, std::string_view value) {
+    std::vector<PictureChoice>& pictures = r.settings.pictures;
+    if (pictures.size() >= static_cast<std::size_t>(MaxPictures)) {
+        return "--picture: at most " + std::to_string(MaxPictures) + " pictures; a fifth was " +
+               quoteArgument(value);
+    }
+    PictureChoice choice{std::string(value),
+                         DefaultPictureTurnStep * static_cast<Int>(pictures.size())};
+    if (const auto at = value.rfind('@'); at != std::string_view::npos) {
+        const std::string_view turn = value.substr(at + 1);
+        choice.path = std::string(value.substr(0, at));
+        if (!looksLikeNumber(turn)) {
+            return "--picture: " + quoteArgument(value) + ": " + quoteArgument(turn) +
+                   " after the last '@' is no turning angle; a name with '@' in it needs one "
+                   "after it, as in " +
+                   quoteArgument(std::string(value) + "@0");
+        }
+        constexpr Int low = std::numeric_limits<Int>::min();
+        constexpr Int high = std::numeric_limits<Int>::max();
+        if (auto error = parseWhole("--picture turning angle", turn, low, high, choice.turn)) {
+            return error;
+        }
+    }
+    if (choice.path.empty()) {
+        return "--picture: " + quoteArgument(value) + " names no file";
+    }
+    pictures.push_back(std::move(choice));
+    return std::nullopt;
 }
 
 OptionHandler flag(bool ExportRequest::*field) {
@@ -102,6 +156,27 @@ const std::vector<OptionSpec>& optionTable() {
          "",
          "rigid tetrahedra that keep their shape as the ring turns, as a ring of paper does; "
          "an even count from 6 to 22"},
+        {"--net", "", false, flag(&ExportRequest::net), "",
+         "the rigid ring's paper net to cut out, fold and glue, true to size, with a folding "
+         "guide: a .pdf of as many pages as it takes, a one-page .svg, or its .json; needs "
+         "--rigid"},
+        {"--paper", "", true,
+         [](ExportRequest& r, std::string_view v) { return parsePaper(v, r.paper); }, "SIZE",
+         "the net's paper, a4 or letter, with 10 mm margins (a4)"},
+        {"--hinge-mm", "", true,
+         [](ExportRequest& r, std::string_view v) {
+             double mm = 1.0;
+             auto error = parsePositive("--hinge-mm", v, mm);
+             r.hingeMm = mm;
+             return error;
+         },
+         "MM",
+         "the net's hinge edges on paper in millimetres, a positive decimal number (the "
+         "largest whole number that fits one page, if at least 20; else over several pages)"},
+        {"--picture", "", true, addPicture, "FILE[@DEG]",
+         "lay the picture FILE (PNG or JPEG) onto the faces that face the viewer at turning "
+         "angle DEG, up to four times (DEG by default 0, 90, 180, 270 in the order given); "
+         "where two share faces, the later wins"},
         {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
          "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
         {"--scale", "", true,

@@ -5,6 +5,7 @@
 
 #include "kaleido_version.h"
 #include "options.h"
+#include "pictureload.h"
 #include "windowoptions.h"
 
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -143,7 +145,16 @@ std::string windowManPage() {
     return out;
 }
 
-// Options after a dash, output files by extension after -o.
+std::string alternatives(const std::vector<std::string_view>& extensions) {
+    std::string out;
+    for (const std::string_view ext : extensions) {
+        append(out, out.empty() ? "" : "|", std::string(ext));
+    }
+    return out;
+}
+
+// Options after a dash, output files by extension after -o, pictures by
+// extension after --picture.
 std::string exportCompletion() {
     std::string words;
     std::string valued;
@@ -153,18 +164,27 @@ std::string exportCompletion() {
                 continue;
             }
             append(words, words.empty() ? "" : " ", std::string(name));
-            if (!doc.valueName.empty() && doc.longName != "--output") {
+            if (!doc.valueName.empty() && doc.longName != "--output" &&
+                doc.longName != "--picture") {
                 append(valued, valued.empty() ? "" : "|", std::string(name));
             }
         }
     }
-    std::string extensions;
-    for (const std::string_view ext : kaleido::outputExtensions()) {
-        append(extensions, extensions.empty() ? "" : "|", std::string(ext));
-    }
     std::ostringstream out;
     out << "# bash completion for kaleidozyklus-export -*- shell-script -*-\n"
            "# Written by kaleido_docgen from the exporter's option table.\n"
+           "\n"
+           "# Files ending in one of the extensions $1 (a|b|c), or any file\n"
+           "# without bash-completion's helper.\n"
+           "_kaleidozyklus_export_files()\n"
+           "{\n"
+           "    if declare -F _filedir >/dev/null; then\n"
+           "        _filedir \"@($1)\"\n"
+           "    else\n"
+           "        compopt -o filenames 2>/dev/null\n"
+           "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+           "    fi\n"
+           "}\n"
            "\n"
            "_kaleidozyklus_export()\n"
            "{\n"
@@ -179,14 +199,15 @@ std::string exportCompletion() {
            "    done\n"
            "    case $prev in\n"
            "    -o | --output)\n"
-           "        if declare -F _filedir >/dev/null; then\n"
-           "            _filedir '@("
-        << extensions
-        << ")'\n"
-           "        else\n"
-           "            compopt -o filenames 2>/dev/null\n"
-           "            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
-           "        fi\n"
+           "        _kaleidozyklus_export_files '"
+        << alternatives(kaleido::outputExtensions())
+        << "'\n"
+           "        return\n"
+           "        ;;\n"
+           "    --picture)\n"
+           "        _kaleidozyklus_export_files '"
+        << alternatives(kaleido::pictureExtensions())
+        << "'\n"
            "        return\n"
            "        ;;\n"
            "    "

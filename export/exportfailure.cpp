@@ -1,12 +1,23 @@
 #include "exportfailure.h"
 
+#include <charconv>
 #include <utility>
 
 namespace kaleido {
+namespace {
+
+std::string millimetres(double mm) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, mm);
+    return std::string(text, end.ptr) + " mm";
+}
+
+} // namespace
 
 bool ExportFailure::isUsage() const {
     return kind == Kind::StandardOutputRun || kind == Kind::BadPattern ||
-           kind == Kind::NoFrameNumber;
+           kind == Kind::NoFrameNumber || kind == Kind::NetTooLarge || kind == Kind::NetPages ||
+           (kind == Kind::Picture && picture.isUsage());
 }
 
 ExportFailure fileExportFailure(FileFailure file) {
@@ -23,6 +34,34 @@ std::string sequencePosition(const ExportFailure& failure) {
     }
     return "; frame " + std::to_string(*failure.frame) + " of " + std::to_string(failure.frames) +
            ", " + std::to_string(failure.written) + " written before it";
+}
+
+std::string describePicture(const PictureFailure& failure) {
+    using Kind = PictureFailure::Kind;
+    const std::string name = "picture " + quoteArgument(failure.path);
+    switch (failure.kind) {
+    case Kind::Unreadable:
+        return "cannot read " + name + ": " + failure.reason;
+    case Kind::Empty:
+        return name + " is empty";
+    case Kind::FileTooLarge:
+        return name + " is over " + std::to_string(MaxPictureFileBytes >> 20) +
+               " MiB, too large a file for a picture";
+    case Kind::UnknownFormat:
+        return name + " is neither a PNG nor a JPEG file";
+    case Kind::Damaged:
+        return name + " is not a readable " + failure.format + " file" +
+               (failure.reason.empty() ? std::string() : ": " + failure.reason);
+    case Kind::NoPixels:
+        return name + " has no pixels";
+    case Kind::TooLarge:
+        return name + " is " + std::to_string(failure.width) + "x" +
+               std::to_string(failure.height) + " pixels, more than " +
+               std::to_string(MaxPictureSide) + " a side";
+    case Kind::NoMemory:
+        break;
+    }
+    return "cannot read " + name + ": out of memory";
 }
 
 std::string describe(const ExportFailure& failure) {
@@ -56,6 +95,21 @@ std::string describe(const ExportFailure& failure) {
         return "--output: standard output takes one picture; give a file name for --frames";
     case Kind::BadPattern:
         return "--output: " + failure.detail;
+    case Kind::NetTooLarge:
+        return "--hinge-mm: a net with " + millimetres(failure.hingeMm) + " hinges does not fit " +
+               failure.paper +
+               (failure.largestHingeMm > 0
+                    ? "; the largest that fits is " + std::to_string(failure.largestHingeMm) + " mm"
+                    : "");
+    case Kind::NetPages:
+        return "--output: an SVG holds one page, and the net with " + millimetres(failure.hingeMm) +
+               " hinges needs " + std::to_string(failure.pages) + " on " + failure.paper +
+               "; write a .pdf" +
+               (failure.largestHingeMm > 0
+                    ? ", or use --hinge-mm " + std::to_string(failure.largestHingeMm) + " or less"
+                    : "");
+    case Kind::Picture:
+        return describePicture(failure.picture);
     case Kind::NoFrameNumber:
         return "--output: " + quoteArgument(failure.output) +
                " has no frame number; with --frames " + std::to_string(failure.frames) +

@@ -4,6 +4,7 @@
 // failed and adds the system's reason.
 
 #include "filewriter.h"
+#include "pictureload.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,10 @@ struct ExportFailure {
         StandardOutputRun, // a run of pictures asked for standard output
         BadPattern,        // the numbered name `output` is wrong: `detail`
         NoFrameNumber,     // `frames` pictures, and `output` has no number
+        NetTooLarge,       // no net with a `hingeMm` hinge fits `paper`; `largestHingeMm` does
+        NetPages,          // an SVG holds one page, the `hingeMm` net needs `pages`;
+                           // `largestHingeMm` fits one (0: none does)
+        Picture,           // a picture for the faces cannot be read: `picture`
     };
 
     Kind kind = Kind::File;
@@ -36,6 +41,11 @@ struct ExportFailure {
     std::int32_t height = 0;
     std::int64_t frameBytes = 0;
     std::int64_t availableBytes = 0;
+    double hingeMm = 0.0;
+    std::int32_t largestHingeMm = 0;
+    std::int32_t pages = 0;
+    std::string paper; // "A4", "Letter"
+    PictureFailure picture;
 
     // A mistake in what was asked for rather than in making it.
     bool isUsage() const;
@@ -46,6 +56,9 @@ ExportFailure fileExportFailure(FileFailure file);
 
 // The failure as the exporter says it: one line, without the program name.
 std::string describe(const ExportFailure& failure);
+
+// Why a picture for the faces could not be read, as the exporter says it.
+std::string describePicture(const PictureFailure& failure);
 
 // Where in a run of numbered files a file failed ("; frame 4 of 10, 4
 // written before it"); empty for a single file.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace kaleido {
 namespace {
@@ -23,6 +24,39 @@ ExportFailure stopped(const std::string& output) {
 
 } // namespace
 
+std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings,
+                                                  OutputFormat format, ScenePictures& pictures) {
+    std::optional<PictureFailure> failure =
+        loadScenePictures(settings, format == OutputFormat::Svg, pictures);
+    if (!failure) {
+        return std::nullopt;
+    }
+    ExportFailure picture;
+    picture.kind = ExportFailure::Kind::Picture;
+    picture.output = failure->path;
+    picture.picture = std::move(*failure);
+    return picture;
+}
+
+PicturesToDraw picturesToDraw(const ExportSettings& settings, OutputFormat format,
+                              const ScenePictures* given) {
+    PicturesToDraw chosen;
+    if (given != nullptr) {
+        chosen.pictures = given;
+        return chosen;
+    }
+    if (settings.pictures.empty()) {
+        return chosen;
+    }
+    auto own = std::make_shared<ScenePictures>();
+    chosen.failure = prepareScenePictures(settings, format, *own);
+    if (!chosen.failure) {
+        chosen.own = std::move(own);
+        chosen.pictures = chosen.own.get();
+    }
+    return chosen;
+}
+
 ExportFailure noMemoryFailure(const ExportSettings& settings) {
     ExportFailure failure;
     failure.kind = ExportFailure::Kind::NoMemory;
@@ -33,9 +67,14 @@ ExportFailure noMemoryFailure(const ExportSettings& settings) {
 
 std::optional<ExportFailure> encodePicture(const ExportSettings& settings, OutputFormat format,
                                            const std::string& output, QByteArray& bytes,
-                                           const std::atomic<bool>* stop) {
+                                           const std::atomic<bool>* stop,
+                                           const ScenePictures* pictures) {
+    const PicturesToDraw drawn = picturesToDraw(settings, format, pictures);
+    if (drawn.failure) {
+        return drawn.failure;
+    }
     const auto scene = std::make_unique<Scene>();
-    composeScene(settings, *scene);
+    composeScene(settings, *scene, drawn.pictures);
     bytes = encodeScene(format, *scene, stop);
     if (raised(stop)) {
         return stopped(output);
@@ -47,9 +86,10 @@ std::optional<ExportFailure> encodePicture(const ExportSettings& settings, Outpu
 }
 
 std::optional<ExportFailure> exportPicture(const ExportSettings& settings, OutputFormat format,
-                                           const std::string& path, const std::atomic<bool>* stop) {
+                                           const std::string& path, const std::atomic<bool>* stop,
+                                           const ScenePictures* pictures) {
     QByteArray bytes;
-    if (auto failure = encodePicture(settings, format, path, bytes, stop)) {
+    if (auto failure = encodePicture(settings, format, path, bytes, stop, pictures)) {
         return failure;
     }
     OutputFile file(path);

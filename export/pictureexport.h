@@ -4,27 +4,49 @@
 
 #include "exportfailure.h"
 #include "picturesettings.h"
+#include "scenepictures.h"
 
 #include <QByteArray>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace kaleido {
 
+// The settings' pictures read and placed once for a whole export in
+// `format` (the SVG's copies made too); a Picture failure names the file
+// that cannot be read.
+std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings,
+                                                  OutputFormat format, ScenePictures& pictures);
+
+// What an export draws the faces with: the pictures handed in, those of the
+// settings read now when none were, or none when the settings choose none.
+struct PicturesToDraw {
+    const ScenePictures* pictures = nullptr;
+    std::shared_ptr<const ScenePictures> own; // read here
+    std::optional<ExportFailure> failure;
+};
+PicturesToDraw picturesToDraw(const ExportSettings& settings, OutputFormat format,
+                              const ScenePictures* given);
+
 // The bytes of one picture's file: the scene composed from `settings` and
 // encoded as `format`. Fails as Stopped (for `output`) when `stop` is raised
-// meanwhile, and as NoMemory when the picture could not be made.
+// meanwhile, and as NoMemory when the picture could not be made. The faces
+// carry `pictures` (made for these settings) or, without them, the settings'
+// own pictures, read for this picture alone.
 std::optional<ExportFailure> encodePicture(const ExportSettings& settings, OutputFormat format,
                                            const std::string& output, QByteArray& bytes,
-                                           const std::atomic<bool>* stop = nullptr);
+                                           const std::atomic<bool>* stop = nullptr,
+                                           const ScenePictures* pictures = nullptr);
 
 // The same written as the file at `path`; a stop before the file is
 // committed keeps the old one.
 std::optional<ExportFailure> exportPicture(const ExportSettings& settings, OutputFormat format,
                                            const std::string& path,
-                                           const std::atomic<bool>* stop = nullptr);
+                                           const std::atomic<bool>* stop = nullptr,
+                                           const ScenePictures* pictures = nullptr);
 
 // The failure of a picture that could not be made.
 ExportFailure noMemoryFailure(const ExportSettings& settings);

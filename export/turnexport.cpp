@@ -8,6 +8,7 @@
 #include "indexhandover.h"
 #include "parallelrender.h"
 #include "pictureexport.h"
+#include "picturepalette.h"
 #include "scene.h"
 #include "turnsequence.h"
 
@@ -44,6 +45,7 @@ std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t
     case OutputFormat::Svg:
     case OutputFormat::Json:
     case OutputFormat::Obj:
+    case OutputFormat::Pdf: // never a run
         break;
     }
     return TextFrameBytes;
@@ -77,20 +79,36 @@ ExportFailure gifFailure(const OutputFile& file, const ExportRequest& request,
                           : encodingFailure(request, otherwise);
 }
 
-std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn) {
+std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn,
+                               const ScenePictures* pictures) {
     ExportSettings settings = base;
     settings.turn = turn;
     auto scene = std::make_unique<Scene>();
-    composeScene(settings, *scene);
+    composeScene(settings, *scene, pictures);
     return scene;
+}
+
+// The one place that chooses a GIF's palette. The exact one holds only
+// white, navy and the shades; faces that carry pictures need a palette made
+// from the pictures as well, and until there is one such a GIF is refused.
+// The drawing's exact colours, and with pictures on the faces the nearest
+// of a palette fitted to them.
+GifPalette gifPaletteFor(const ExportSettings& settings, const ScenePictures* pictures) {
+    const std::int32_t faces = FacesPerTetrahedron * tetrahedraBuilt(settings);
+    if (pictures == nullptr) {
+        return gifPaletteForRun(faces, {});
+    }
+    return gifPaletteForRun(faces, pictures->images);
 }
 
 // The picture at `turn` as palette indices, or an error; false without one
 // when `stop` is raised meanwhile.
-bool indexedPicture(const ExportSettings& settings, std::int32_t turn, const GifPalette& palette,
+bool indexedPicture(const ExportSettings& settings, std::int32_t turn,
+                    const ScenePictures* pictures, const GifPalette& palette,
                     std::vector<std::uint8_t>& indices, std::string& error,
                     const std::atomic<bool>& stop) {
-    const QImage image = paintFrameUnlessStopped(sceneAt(settings, turn)->frame, &stop);
+    const QImage image =
+        paintFrameUnlessStopped(sceneAt(settings, turn, pictures)->frame, &stop, pictures);
     if (image.isNull()) {
         if (stop.load()) {
             return false;
@@ -128,9 +146,10 @@ void reportFramesDone(std::int32_t written, bool completed, const TurnRunControl
 }
 
 std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPlan& plan,
-                                      std::int32_t step, const TurnRunControl& control) {
+                                      std::int32_t step, const TurnRunControl& control,
+                                      const ScenePictures* pictures) {
     const ExportSettings& settings = request.settings;
-    const GifPalette palette = paletteForFaceCount(FacesPerTetrahedron * tetrahedraBuilt(settings));
+    const GifPalette palette = gifPaletteFor(settings, pictures);
     const int delay = gifDelayCentiseconds(step);
     const auto count = static_cast<std::int32_t>(plan.angles.size());
 
@@ -155,8 +174,8 @@ std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPla
         bool painted = false;
         try {
             auto indices = std::make_shared<std::vector<std::uint8_t>>();
-            painted = indexedPicture(settings, plan.angles[k], palette, *indices, work.error,
-                                     control.stop);
+            painted = indexedPicture(settings, plan.angles[k], pictures, palette, *indices,
+                                     work.error, control.stop);
             current = std::move(indices);
         } catch (...) {
             handOver.publish(k, nullptr); // the next frame must not wait for ever
@@ -212,11 +231,12 @@ std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPla
 
 std::optional<ExportFailure> writeFiles(const ExportRequest& request, const RunPlan& plan,
                                         const std::optional<NamePattern>& pattern,
-                                        const TurnRunControl& control) {
+                                        const TurnRunControl& control,
+                                        const ScenePictures* pictures) {
     const auto count = static_cast<std::int32_t>(plan.angles.size());
     const std::function<FileWork(std::int32_t)> produce = [&](std::int32_t k) {
-        return FileWork{
-            encodeScene(request.format, *sceneAt(request.settings, plan.angles[k]), &control.stop)};
+        return FileWork{encodeScene(
+            request.format, *sceneAt(request.settings, plan.angles[k], pictures), &control.stop)};
     };
     std::optional<ExportFailure> failure;
     std::int32_t written = 0;
@@ -264,7 +284,8 @@ int gifDelayCentiseconds(std::int32_t step) {
     return std::max(step, MinGifDelayCentiseconds);
 }
 
-std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRunControl& control) {
+std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRunControl& control,
+                                     const ScenePictures* pictures) {
     if (request.output == "-") {
         return failureOf(Kind::StandardOutputRun, request);
     }
@@ -305,8 +326,13 @@ std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRun
     // A frame without memory ends the run as data, so that no caller's thread
     // is left with the exception; the files are thrown away by then.
     try {
-        return gif ? writeGif(request, plan, step, control)
-                   : writeFiles(request, plan, pattern, control);
+        // Read once for the whole run; every frame only reads them.
+        const PicturesToDraw drawn = picturesToDraw(request.settings, request.format, pictures);
+        if (drawn.failure) {
+            return drawn.failure;
+        }
+        return gif ? writeGif(request, plan, step, control, drawn.pictures)
+                   : writeFiles(request, plan, pattern, control, drawn.pictures);
     } catch (const std::bad_alloc&) {
         ExportFailure failure = noMemoryFailure(request.settings);
         failure.output = request.output;

@@ -4,6 +4,7 @@
 // order as they come, so memory stays bounded however many are asked for.
 
 #include "exportfailure.h"
+#include "scenepictures.h"
 #include "settings.h"
 
 #include <atomic>
@@ -36,7 +37,10 @@ struct TurnRunControl {
 
 // Writes the run that `request` asks for (a GIF, or --frames with another
 // format); empty when all of it is written. A frame without memory comes
-// back as a NoMemory failure rather than an exception.
-std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRunControl& control);
+// back as a NoMemory failure rather than an exception. The faces carry
+// `pictures` (made for the request's settings, shared by every frame) or,
+// without them, the settings' own pictures, read once for the run.
+std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRunControl& control,
+                                     const ScenePictures* pictures = nullptr);
 
 } // namespace kaleido

@@ -12,9 +12,10 @@
 namespace kaleido {
 
 std::optional<ExportFailure> runTurnWhole(const ExportRequest& request,
-                                          const TurnRunControl& control) {
+                                          const TurnRunControl& control,
+                                          const ScenePictures* pictures) {
     if (request.format == OutputFormat::Gif || !NamePattern::looksLikePattern(request.output)) {
-        return runTurn(request, control);
+        return runTurn(request, control, pictures);
     }
     // Only the file name is numbered; the folder is taken as it is.
     const QFileInfo target(QString::fromStdString(request.output));
@@ -39,7 +40,7 @@ std::optional<ExportFailure> runTurnWhole(const ExportRequest& request,
     stagingFolderPattern.replace(QLatin1Char('%'), QStringLiteral("%%"));
     ExportRequest staged = request;
     staged.output = (stagingFolderPattern + QLatin1Char('/') + target.fileName()).toStdString();
-    if (auto failure = runTurn(staged, control)) {
+    if (auto failure = runTurn(staged, control, pictures)) {
         return failure; // the staging folder goes with everything in it
     }
     // Each file is whole and on the disk already; moving it is one rename.

@@ -11,7 +11,9 @@
 
 namespace kaleido {
 
+// `pictures` as for runTurn.
 std::optional<ExportFailure> runTurnWhole(const ExportRequest& request,
-                                          const TurnRunControl& control);
+                                          const TurnRunControl& control,
+                                          const ScenePictures* pictures = nullptr);
 
 } // namespace kaleido

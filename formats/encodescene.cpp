@@ -3,6 +3,7 @@
 #include "framepicture.h"
 #include "pngencoder.h"
 #include "scene.h"
+#include "scenepictures.h"
 #include "textformats.h"
 
 #include <QImage>
@@ -16,16 +17,26 @@ QByteArray toBytes(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QByteArray encodePng(const Frame& frame, const std::atomic<bool>* stop) {
-    const QImage image = paintFrameUnlessStopped(frame, stop);
+QByteArray encodePng(const Frame& frame, const ScenePictures* pictures,
+                     const std::atomic<bool>* stop) {
+    const QImage image = paintFrameUnlessStopped(frame, stop, pictures);
     QByteArray bytes;
     std::string error;
     // A null image saves nothing; an empty file must not pass for a picture.
-    if (image.isNull() || encodeIndexedPng(image, pictureColours(frame), bytes, error, {}, stop) !=
-                              PngOutcome::Written) {
+    if (image.isNull()) {
         return {};
     }
-    return bytes;
+    const PngOutcome outcome = pictures != nullptr ? encodeTrueColourPng(image, bytes, error, stop)
+                                                   : encodeIndexedPng(image, pictureColours(frame),
+                                                                      bytes, error, {}, stop);
+    return outcome == PngOutcome::Written ? bytes : QByteArray();
+}
+
+std::string svgWithPictures(const Frame& frame, const ScenePictures& pictures) {
+    if (pictures.svg.size() == pictures.images.size()) {
+        return frameToSvg(frame, pictures.svg, pictures.faces);
+    }
+    return frameToSvg(frame, svgPictures(pictures.images), pictures.faces);
 }
 
 } // namespace
@@ -33,13 +44,15 @@ QByteArray encodePng(const Frame& frame, const std::atomic<bool>* stop) {
 QByteArray encodeScene(OutputFormat format, const Scene& scene, const std::atomic<bool>* stop) {
     switch (format) {
     case OutputFormat::Png:
-        return encodePng(scene.frame, stop);
+        return encodePng(scene.frame, scene.pictures, stop);
     case OutputFormat::Svg:
-        return toBytes(frameToSvg(scene.frame));
+        return toBytes(scene.pictures != nullptr ? svgWithPictures(scene.frame, *scene.pictures)
+                                                 : frameToSvg(scene.frame));
     case OutputFormat::Obj:
         return toBytes(sceneToObj(scene));
     case OutputFormat::Json:
     case OutputFormat::Gif: // a run of its own, never a single scene
+    case OutputFormat::Pdf: // the paper net's alone
         break;
     }
     return toBytes(sceneToJson(scene));

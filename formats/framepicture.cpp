@@ -1,6 +1,7 @@
 #include "framepicture.h"
 
 #include "framepainter.h"
+#include "scenepictures.h"
 
 #include <algorithm>
 
@@ -11,9 +12,11 @@ constexpr int BandRows = 64;
 
 } // namespace
 
-QImage paintFrameUnlessStopped(const Frame& frame, const std::atomic<bool>* stop) {
+QImage paintFrameUnlessStopped(const Frame& frame, const std::atomic<bool>* stop,
+                               const ScenePictures* pictures) {
     if (stop == nullptr) {
-        return paintFrame(frame);
+        return pictures != nullptr ? paintFrame(frame, pictures->images, pictures->faces)
+                                   : paintFrame(frame);
     }
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
@@ -33,7 +36,11 @@ QImage paintFrameUnlessStopped(const Frame& frame, const std::atomic<bool>* stop
             std::fill_n(line, frame.width, white);
         }
     }
-    paintFaces(frame, image);
+    if (pictures != nullptr) {
+        paintFaces(frame, image, pictures->images, pictures->faces);
+    } else {
+        paintFaces(frame, image);
+    }
     return image;
 }
 

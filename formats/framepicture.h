@@ -11,7 +11,11 @@
 
 namespace kaleido {
 
+struct ScenePictures;
+
 // A null image when there is no memory for it, or when `stop` was raised.
-QImage paintFrameUnlessStopped(const Frame& frame, const std::atomic<bool>* stop);
+// With `pictures`, the faces that carry one show it.
+QImage paintFrameUnlessStopped(const Frame& frame, const std::atomic<bool>* stop,
+                               const ScenePictures* pictures = nullptr);
 
 } // namespace kaleido

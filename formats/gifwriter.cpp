@@ -2,6 +2,7 @@
 
 #include "drawingpass.h"
 #include "framepainter.h"
+#include "nearestcolour.h"
 
 #include <gif_lib.h>
 
@@ -161,22 +162,25 @@ bool extractCodeBlocks(const QByteArray& gifBytes, QByteArray& blocks, std::stri
 
 } // namespace
 
-GifPalette paletteForFaceCount(std::int32_t faceCount) {
+GifPalette paletteOf(std::vector<QRgb> colours) {
     GifPalette palette;
-    palette.colours.push_back(toQColor(BackgroundColour).rgb());
-    palette.colours.push_back(toQColor(OutlineColour).rgb());
-    for (std::int32_t k = 0; k < faceCount; ++k) {
-        const QRgb shade = toQColor(fillColour(shadeAt(faceCount, k))).rgb();
-        if (std::find(palette.colours.begin(), palette.colours.end(), shade) ==
-            palette.colours.end()) {
-            palette.colours.push_back(shade);
-        }
-    }
+    palette.colours = std::move(colours);
     palette.transparentIndex = static_cast<int>(palette.colours.size());
     while ((1 << palette.bitsPerPixel) < palette.transparentIndex + 1) {
         ++palette.bitsPerPixel;
     }
     return palette;
+}
+
+GifPalette paletteForFaceCount(std::int32_t faceCount) {
+    std::vector<QRgb> colours{toQColor(BackgroundColour).rgb(), toQColor(OutlineColour).rgb()};
+    for (std::int32_t k = 0; k < faceCount; ++k) {
+        const QRgb shade = toQColor(fillColour(shadeAt(faceCount, k))).rgb();
+        if (std::find(colours.begin(), colours.end(), shade) == colours.end()) {
+            colours.push_back(shade);
+        }
+    }
+    return paletteOf(std::move(colours));
 }
 
 PaletteIndexer::PaletteIndexer(const std::vector<QRgb>& colours) {
@@ -237,13 +241,20 @@ bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std:
     const int width = image.width();
     const int height = image.height();
     indices.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    PaletteIndexer indexer(palette.colours);
+    PaletteIndexer exact(palette.colours);
+    std::optional<NearestIndexer> nearest;
+    if (palette.nearest) {
+        nearest.emplace(*palette.nearest);
+    }
     for (int y = 0; y < height; ++y) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
             return false;
         }
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (!indexer.indexRow(line, width, indices.data() + static_cast<std::size_t>(y) * width)) {
+        std::uint8_t* out = indices.data() + static_cast<std::size_t>(y) * width;
+        if (nearest) {
+            nearest->indexRow(line, width, out);
+        } else if (!exact.indexRow(line, width, out)) {
             return false;
         }
     }

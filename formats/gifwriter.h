@@ -1,8 +1,8 @@
 #pragma once
-// The animated GIF: an exact palette for the picture's few colours, each
-// frame compressed on its own (so frames can be encoded in parallel) as the
-// rectangle that changed since the frame before, and a stream that writes
-// the header, the loop extension and the frames in order through giflib.
+// The animated GIF: an exact palette for the picture's few colours (or, with
+// pictures on the faces, one that comes near theirs), each frame compressed on its own (so frames
+// can be encoded in parallel) as the rectangle that changed since the frame before, and a stream
+// that writes the header, the loop extension and the frames in order through giflib.
 
 #include <QByteArray>
 #include <QImage>
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +21,23 @@ struct GifFileType;
 
 namespace kaleido {
 
-// White, navy and the shades the drawing pass can give `faceCount` faces,
-// followed by one spare entry that marks a pixel as unchanged.
+class NearestColours;
+
+// The colours of a run's frames, followed by one spare entry that marks a
+// pixel as unchanged.
 struct GifPalette {
     std::vector<QRgb> colours; // as QImage holds them, 0xffRRGGBB
     int transparentIndex = 0;  // == colours.size()
     int bitsPerPixel = 1;      // the table holds 2^bitsPerPixel entries
+    // Null: exact, a colour outside `colours` is refused. Otherwise every
+    // colour takes its nearest entry (picturepalette.h).
+    std::shared_ptr<const NearestColours> nearest;
 };
 
+// `colours` (at most 255) with the spare entry after them.
+GifPalette paletteOf(std::vector<QRgb> colours);
+
+// White, navy and the shades the drawing pass can give `faceCount` faces.
 GifPalette paletteForFaceCount(std::int32_t faceCount);
 
 // Turns a picture's pixels into indices of `colours` (0xffRRGGBB, at most
@@ -53,8 +63,8 @@ private:
 };
 
 // The picture as palette indices, row by row. Returns false, leaving
-// `indices` unspecified, when a pixel has a colour the palette lacks, or
-// when `stop` is raised meanwhile.
+// `indices` unspecified, when a pixel has a colour an exact palette lacks,
+// or when `stop` is raised meanwhile.
 bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std::uint8_t>& indices,
                 const std::atomic<bool>* stop = nullptr);
 

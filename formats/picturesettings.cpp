@@ -9,12 +9,13 @@
 namespace kaleido {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> Formats{{
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 6> Formats{{
     {"png", OutputFormat::Png},
     {"gif", OutputFormat::Gif},
     {"svg", OutputFormat::Svg},
     {"json", OutputFormat::Json},
     {"obj", OutputFormat::Obj},
+    {"pdf", OutputFormat::Pdf},
 }};
 
 } // namespace

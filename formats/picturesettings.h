@@ -6,10 +6,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace kaleido {
+
+// A picture to lay onto the faces that look at the viewer at `turn`
+// (facepictures.h); `path` as the user gave it, UTF-8.
+struct PictureChoice {
+    std::string path;
+    std::int32_t turn = 0;
+    friend bool operator==(const PictureChoice&, const PictureChoice&) = default;
+};
 
 // The window's start picture at its design size.
 struct ExportSettings {
@@ -29,9 +38,12 @@ struct ExportSettings {
     // Rigid tetrahedra that keep their shape as the ring turns (rigidring.h)
     // instead of the ring whose hinges stay on a fixed circle.
     bool rigid = false;
+    // At most MaxPictures, a later one winning where they share faces.
+    std::vector<PictureChoice> pictures;
 };
 
-enum class OutputFormat { Png, Svg, Json, Obj, Gif };
+// A PDF holds only the paper net (netpdf.h).
+enum class OutputFormat { Png, Svg, Json, Obj, Gif, Pdf };
 
 // The format a file name asks for, by its extension (case-insensitive);
 // "-", standard output, takes the JSON.

@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace kaleido {
 namespace {
@@ -72,8 +73,8 @@ int bitDepthFor(std::size_t colourCount) {
 
 struct RowSource {
     const QImage* image = nullptr;
-    PaletteIndexer* indexer = nullptr;
-    std::uint8_t* row = nullptr; // one row of indices, image width bytes
+    PaletteIndexer* indexer = nullptr; // null for a full-colour picture
+    std::uint8_t* row = nullptr;       // one row of indices, or of red, green and blue bytes
     const std::atomic<bool>* stop = nullptr;
     bool foreignColour = false;
 };
@@ -123,6 +124,35 @@ PngOutcome writeImage(png_structp png, png_infop info, const std::vector<QRgb>& 
     return PngOutcome::Written;
 }
 
+// The same for a full-colour picture: libpng picks each row's filter, and
+// zlib's default level and strategy suit photographs.
+PngOutcome writeRgbImage(png_structp png, png_infop info, RowSource& source) {
+    const auto width = static_cast<png_uint_32>(source.image->width());
+    const auto height = static_cast<png_uint_32>(source.image->height());
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return PngOutcome::Failed;
+    }
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_buffer_size(png, CompressionBufferBytes);
+    png_write_info(png, info);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        if (source.stop != nullptr && source.stop->load(std::memory_order_relaxed)) {
+            return PngOutcome::Stopped;
+        }
+        const auto* line =
+            reinterpret_cast<const QRgb*>(source.image->constScanLine(static_cast<int>(y)));
+        for (png_uint_32 x = 0; x < width; ++x) {
+            source.row[3 * x] = static_cast<std::uint8_t>(qRed(line[x]));
+            source.row[3 * x + 1] = static_cast<std::uint8_t>(qGreen(line[x]));
+            source.row[3 * x + 2] = static_cast<std::uint8_t>(qBlue(line[x]));
+        }
+        png_write_row(png, source.row);
+    }
+    png_write_end(png, info);
+    return PngOutcome::Written;
+}
+
 bool isUsable(const QImage& image) {
     return !image.isNull() &&
            (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
@@ -142,21 +172,25 @@ std::vector<QRgb> pictureColours(const Frame& frame) {
     return colours;
 }
 
-PngOutcome encodeIndexedPng(const QImage& image, const std::vector<QRgb>& colours,
-                            const PngSink& sink, std::string& error,
-                            const PngCompression& compression, const std::atomic<bool>* stop) {
+namespace {
+
+// Either kind of picture; `colours` null for a full-colour one.
+PngOutcome encodeRows(const QImage& image, const std::vector<QRgb>* colours, const PngSink& sink,
+                      std::string& error, const PngCompression& compression,
+                      const std::atomic<bool>* stop) {
     error.clear();
     if (!isUsable(image)) {
         error = "no picture to encode";
         return PngOutcome::Failed;
     }
-    if (colours.empty() || colours.size() > MaxPaletteSize) {
+    if (colours != nullptr && (colours->empty() || colours->size() > MaxPaletteSize)) {
         error = "a PNG palette holds 1 to 256 colours";
         return PngOutcome::Failed;
     }
+    const std::size_t bytesPerPixel = colours != nullptr ? 1 : 3;
     std::vector<std::uint8_t> row;
     try {
-        row.resize(static_cast<std::size_t>(image.width()));
+        row.resize(static_cast<std::size_t>(image.width()) * bytesPerPixel);
     } catch (const std::bad_alloc&) {
         error = "out of memory";
         return PngOutcome::Failed;
@@ -172,9 +206,14 @@ PngOutcome encodeIndexedPng(const QImage& image, const std::vector<QRgb>& colour
         return PngOutcome::Failed;
     }
     png_set_write_fn(writer, &context, writeToSink, flushNothing);
-    PaletteIndexer indexer(colours);
-    RowSource source{&image, &indexer, row.data(), stop};
-    const PngOutcome outcome = writeImage(writer, info, colours, compression, source);
+    std::optional<PaletteIndexer> indexer;
+    if (colours != nullptr) {
+        indexer.emplace(*colours);
+    }
+    RowSource source{&image, indexer ? &*indexer : nullptr, row.data(), stop};
+    const PngOutcome outcome = colours != nullptr
+                                   ? writeImage(writer, info, *colours, compression, source)
+                                   : writeRgbImage(writer, info, source);
     png_destroy_write_struct(&writer, &info);
     if (outcome == PngOutcome::Failed) {
         if (source.foreignColour) {
@@ -190,19 +229,40 @@ PngOutcome encodeIndexedPng(const QImage& image, const std::vector<QRgb>& colour
     return outcome;
 }
 
-PngOutcome encodeIndexedPng(const QImage& image, const std::vector<QRgb>& colours, QByteArray& png,
-                            std::string& error, const PngCompression& compression,
-                            const std::atomic<bool>* stop) {
+PngOutcome intoMemory(QByteArray& png, const std::function<PngOutcome(const PngSink&)>& encode) {
     png.clear();
     const PngSink append = [&png](const char* data, std::size_t size) {
         png.append(data, static_cast<qsizetype>(size));
         return true;
     };
-    const PngOutcome outcome = encodeIndexedPng(image, colours, append, error, compression, stop);
+    const PngOutcome outcome = encode(append);
     if (outcome != PngOutcome::Written) {
         png = QByteArray(); // nothing partial, and its memory back
     }
     return outcome;
+}
+
+} // namespace
+
+PngOutcome encodeIndexedPng(const QImage& image, const std::vector<QRgb>& colours,
+                            const PngSink& sink, std::string& error,
+                            const PngCompression& compression, const std::atomic<bool>* stop) {
+    return encodeRows(image, &colours, sink, error, compression, stop);
+}
+
+PngOutcome encodeIndexedPng(const QImage& image, const std::vector<QRgb>& colours, QByteArray& png,
+                            std::string& error, const PngCompression& compression,
+                            const std::atomic<bool>* stop) {
+    return intoMemory(png, [&](const PngSink& sink) {
+        return encodeRows(image, &colours, sink, error, compression, stop);
+    });
+}
+
+PngOutcome encodeTrueColourPng(const QImage& image, QByteArray& png, std::string& error,
+                               const std::atomic<bool>* stop) {
+    return intoMemory(png, [&](const PngSink& sink) {
+        return encodeRows(image, nullptr, sink, error, {}, stop);
+    });
 }
 
 } // namespace kaleido

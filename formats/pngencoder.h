@@ -1,7 +1,8 @@
 #pragma once
 // The PNG of a picture: an indexed-colour image with an exact palette (the
 // picture has only white, navy and a few shades of blue), compressed row by
-// row through libpng into memory. A stop request is honoured between rows.
+// row through libpng into memory, or a full-colour one where the faces carry
+// pictures. A stop request is honoured between rows.
 
 #include <QByteArray>
 #include <QImage>
@@ -50,5 +51,10 @@ PngOutcome encodeIndexedPng(const QImage& image, const std::vector<QRgb>& colour
 PngOutcome encodeIndexedPng(const QImage& image, const std::vector<QRgb>& colours, QByteArray& png,
                             std::string& error, const PngCompression& compression = {},
                             const std::atomic<bool>* stop = nullptr);
+
+// A picture of any colours (one whose faces carry pictures) as an 8-bit RGB
+// PNG, into memory as above.
+PngOutcome encodeTrueColourPng(const QImage& image, QByteArray& png, std::string& error,
+                               const std::atomic<bool>* stop = nullptr);
 
 } // namespace kaleido

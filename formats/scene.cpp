@@ -12,8 +12,9 @@ std::int32_t tetrahedraBuilt(const ExportSettings& settings) {
     return usableTetrahedronCount(settings.count);
 }
 
-void composeScene(const ExportSettings& settings, Scene& scene) {
+void composeScene(const ExportSettings& settings, Scene& scene, const ScenePictures* pictures) {
     scene.settings = settings;
+    scene.pictures = pictures;
     scene.countUsed = tetrahedraBuilt(settings);
     scene.scale = settings.scale ? *settings.scale : scaleAfterClicks(settings.zoom);
     scene.model = KaleidoModel{};

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <vector>
 
 namespace kaleido {
@@ -29,6 +28,8 @@ public:
     void value(bool v) { scalar(v ? "true" : "false"); }
     // A fixed word of the format: no character in it needs escaping.
     void text(std::string_view word) { scalar('"' + std::string(word) + '"'); }
+    // Any text, such as a file name.
+    void string(std::string_view anything) { scalar(jsonString(anything)); }
     template <typename T> void member(std::string_view name, T v) {
         key(name);
         value(v);
@@ -99,6 +100,18 @@ void writeSettings(JsonWriter& j, const Scene& scene) {
     j.member("height", s.height);
     if (s.pixelRatio != 1.0) {
         j.member("pixelRatio", s.pixelRatio);
+    }
+    if (!s.pictures.empty()) {
+        j.key("pictures");
+        j.beginArray();
+        for (const PictureChoice& picture : s.pictures) {
+            j.beginObject();
+            j.key("path");
+            j.string(picture.path);
+            j.member("turn", picture.turn);
+            j.endObject();
+        }
+        j.endArray();
     }
     j.endObject();
 }
@@ -171,13 +184,6 @@ void writeFrame(JsonWriter& j, const Frame& f) {
     j.endObject();
 }
 
-std::string hexColour(std::uint32_t colour) {
-    std::array<char, 8> buf{};
-    std::snprintf(buf.data(), buf.size(), "#%02x%02x%02x", colour & 0xFF, (colour >> 8) & 0xFF,
-                  (colour >> 16) & 0xFF);
-    return buf.data();
-}
-
 } // namespace
 
 std::string shortestDouble(double value) {
@@ -227,31 +233,50 @@ std::string sceneToObj(const Scene& scene) {
     return out;
 }
 
-std::string frameToSvg(const Frame& frame) {
-    const std::string w = std::to_string(frame.width);
-    const std::string h = std::to_string(frame.height);
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                      w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    out += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
-           hexColour(BackgroundColour) + "\"/>\n";
-    // Half a pixel across, so a one-pixel line covers the pixels of its corners.
-    out += "<g stroke=\"" + hexColour(OutlineColour) +
-           "\" stroke-width=\"1\" stroke-linejoin=\"miter\" transform=\"translate(0.5 0.5)\">\n";
-    for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
-        const DrawnFace& d = frame.faces[i];
-        out += "<polygon points=\"";
-        for (std::int32_t k = 0; k < d.cornerCount; ++k) {
-            if (k > 0) {
-                out += ' ';
-            }
-            out += std::to_string(d.corners[k].x);
-            out += ',';
-            out += std::to_string(d.corners[k].y);
+std::string jsonString(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = byteAt(i);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+            continue;
         }
-        out += "\" fill=\"" + hexColour(fillColour(d.shade)) + "\"/>\n";
+        if (c < 0x20) {
+            out += "\\u00";
+            out += Hex[c >> 4];
+            out += Hex[c & 0xF];
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole sequence, neither overlong nor a surrogate nor past U+10FFFF.
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        bool valid = length >= 2 && c <= 0xF4 && i + length <= text.size();
+        std::uint32_t code = c & (0x7Fu >> length);
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = (byteAt(i + k) & 0xC0) == 0x80;
+            code = (code << 6) | (byteAt(i + k) & 0x3Fu);
+        }
+        static constexpr std::uint32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && code >= Smallest[length] && code <= 0x10FFFF &&
+                (code < 0xD800 || code > 0xDFFF);
+        if (!valid) {
+            out += "\\ufffd";
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
     }
-    out += "</g>\n</svg>\n";
+    out += '"';
     return out;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The exporter's text formats, each a pure function of the scene.
 
+#include "facepictures.h"
 #include "scene.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace kaleido {
 
@@ -17,6 +21,23 @@ std::string sceneToObj(const Scene& scene);
 
 // The frame's faces as polygons in drawing order on a white background.
 std::string frameToSvg(const Frame& frame);
+
+// A picture as the SVG embeds it: its size and its pixels as PNG in base64.
+struct SvgPicture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::string pngBase64;
+};
+
+// The same with the pictures on the faces that carry them (`faces` as for
+// the painter): each picture embedded once, and each face that shows one a
+// clipped, affinely mapped use of it between its shade and its outline.
+std::string frameToSvg(const Frame& frame, std::span<const SvgPicture> pictures,
+                       const FacePictures& faces);
+
+// `text` as a JSON string, quotes included; bytes that are no UTF-8 become
+// U+FFFD.
+std::string jsonString(std::string_view text);
 
 // Shortest round-trip text of a double.
 std::string shortestDouble(double value);

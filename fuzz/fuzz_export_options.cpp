@@ -1,5 +1,7 @@
 // Any argument vector ends in a request or one clear error, never a crash;
-// a request that parses is composed and written as text.
+// a request that parses is composed and written as text, and its pictures
+// are placed on its ring.
+#include "facepictures.h"
 #include "options.h"
 #include "scene.h"
 #include "textformats.h"
@@ -35,6 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)kaleido::sceneToJson(*scene);
         (void)kaleido::sceneToObj(*scene);
         (void)kaleido::frameToSvg(scene->frame);
+        const kaleido::ExportSettings& s = outcome.request->settings;
+        std::vector<kaleido::PictureFrame> pictures;
+        for (const kaleido::PictureChoice& picture : s.pictures) {
+            pictures.push_back({640, 480, picture.turn});
+        }
+        const kaleido::FacePictures placed =
+            kaleido::mapFacePictures(s.count, s.edge, s.elevation, s.rigid, pictures);
+        for (const double share : placed.shownShare) {
+            if (!(share >= 0.0 && share <= 1.0)) {
+                std::abort();
+            }
+        }
     }
     return 0;
 }

@@ -112,6 +112,17 @@ void SortFaces(std::array<std::int32_t, DrawOrderCapacity>& drawOrder,
     }
 }
 
+void orderFaces(const KaleidoModel& model, std::array<std::int32_t, DrawOrderCapacity>& drawOrder) {
+    std::array<double, ModelCapacity> depthKeys;
+    const std::int32_t count = model.FaceCount;
+    for (std::int32_t k = 0; k < count; ++k) {
+        drawOrder[k] = k;
+        const auto larger = [](double p, double q) { return p > q ? p : q; };
+        depthKeys[k] = larger(model.ProbeA[k].x, larger(model.ProbeB[k].x, model.ProbeC[k].x));
+    }
+    SortFaces(drawOrder, depthKeys, count);
+}
+
 bool IsFrontFace(const KaleidoModel& model, std::int32_t a, std::int32_t b, std::int32_t c) {
     const TPoint3D& pa = model.Vertices[a];
     const TPoint3D& pb = model.Vertices[b];
@@ -141,15 +152,8 @@ void Paintwmf(KaleidoModel& model, const ViewSettings& view, Frame& frame) {
     projectVertices(model, view, points);
 
     std::array<std::int32_t, DrawOrderCapacity> drawOrder;
-    std::array<double, ModelCapacity> depthKeys;
+    orderFaces(model, drawOrder);
     const std::int32_t count = model.FaceCount;
-    for (std::int32_t k = 0; k < count; ++k) {
-        drawOrder[k] = k;
-        const auto larger = [](double p, double q) { return p > q ? p : q; };
-        depthKeys[k] = larger(model.ProbeA[k].x, larger(model.ProbeB[k].x, model.ProbeC[k].x));
-    }
-    SortFaces(drawOrder, depthKeys, count);
-
     for (std::int32_t k = 0; k < count; ++k) {
         // Worked out at every position: a skipped face still takes its step.
         const std::int32_t shade = shadeAt(count, k);

@@ -59,6 +59,10 @@ PixelPoint roundToPixel(long double x, long double y);
 void SortFaces(std::array<std::int32_t, DrawOrderCapacity>& drawOrder,
                std::array<double, ModelCapacity>& depthKeys, std::int32_t count);
 
+// The model's faces back to front (entries 0..FaceCount-1), by the depth
+// keys of their tilted probe points: the order the pass draws them in.
+void orderFaces(const KaleidoModel& model, std::array<std::int32_t, DrawOrderCapacity>& drawOrder);
+
 // True when the face turns its outside towards the viewer or is seen edge-on.
 bool IsFrontFace(const KaleidoModel& model, std::int32_t a, std::int32_t b, std::int32_t c);
 

@@ -8,10 +8,12 @@
 // again when it is turned there. Plain C++: the toolkit's images stay at the
 // edges; here a picture is only its size.
 
+#include "frame.h"
 #include "kaleidomodel.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,7 +36,7 @@ struct PicturePoint {
 };
 
 struct FacePicture {
-    std::int32_t picture = -1;            // index into the chosen pictures; -1: plain shade
+    std::int32_t picture = -1;             // index into the chosen pictures; -1: plain shade
     std::array<PicturePoint, 3> corners{}; // where the face's A, B, C fall in that picture
     friend bool operator==(const FacePicture&, const FacePicture&) = default;
 };
@@ -42,15 +44,35 @@ struct FacePicture {
 struct FacePictures {
     // By index into the model's face table (DrawnFace::face).
     std::array<FacePicture, ModelCapacity> faces{};
-    // Per picture: the share of its area on the faces it claimed at its
-    // angle that still shows it after later pictures took their faces (0..1).
+    // Per picture: of what the ring shows of it at its angle (the faces in
+    // front, each where it is not hidden behind another), the share that
+    // still shows it after later pictures took their faces (0..1); 0 when
+    // the ring shows nothing there.
     std::vector<double> shownShare;
 };
 
 // The ring the settings describe (rigid or not), tilted by the elevation.
-// No pictures, or a ring that builds no faces, leaves every face plain.
+// A face seen edge-on at a picture's angle shows nothing of it and keeps
+// what it had. No pictures, or a ring that builds no faces, leaves every
+// face plain.
 FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
                              std::int32_t elevationDegrees, bool rigid,
                              std::span<const PictureFrame> pictures);
+
+// The affine map x' = xx * x + yx * y + dx, y' = xy * x + yy * y + dy (the
+// order of QTransform and of SVG's matrix(xx xy yx yy dx dy)).
+struct PictureAffine {
+    double xx = 1.0;
+    double xy = 0.0;
+    double yx = 0.0;
+    double yy = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
+// The map that takes a drawn face's picture corners onto its three pixel
+// corners; none for a face the guard band clipped (its corners are the
+// clip's), or when either triangle is flat.
+std::optional<PictureAffine> pictureToFace(const DrawnFace& face, const FacePicture& picture);
 
 } // namespace kaleido

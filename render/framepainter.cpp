@@ -1,10 +1,15 @@
 #include "framepainter.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <QPolygon>
+#include <QTransform>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace kaleido {
 
@@ -13,22 +18,117 @@ QColor toQColor(std::uint32_t colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-void paintFaces(const Frame& frame, QImage& image) {
+namespace {
+
+// A face's piece of picture: the picture, the map onto the face's pixels and
+// the part of the picture the face shows, with room for the smoothing.
+struct Piece {
+    const QImage* picture = nullptr;
+    PictureAffine map;
+    QRectF source;
+};
+
+// Texels beyond a piece's corners that the smoothing reads.
+constexpr double SmoothingMargin = 2.0;
+
+// Where the pictures come from while a frame is painted; null: none.
+struct FacePictureSource {
+    std::span<const QImage> pictures;
+    const FacePictures& faces;
+
+    // The piece of picture a drawn face shows, if any. Faces clipped by the
+    // guard band (only at zooms far past any screen) stay plain: their
+    // corners are the clip's, not the face's.
+    std::optional<Piece> pieceFor(const DrawnFace& face) const {
+        if (face.face < 0 || face.face >= ModelCapacity) {
+            return std::nullopt;
+        }
+        const FacePicture& piece = faces.faces[static_cast<std::size_t>(face.face)];
+        if (piece.picture < 0 || static_cast<std::size_t>(piece.picture) >= pictures.size()) {
+            return std::nullopt;
+        }
+        const QImage& picture = pictures[static_cast<std::size_t>(piece.picture)];
+        const std::optional<PictureAffine> map = pictureToFace(face, piece);
+        if (picture.isNull() || !map) {
+            return std::nullopt;
+        }
+        const auto& q = piece.corners;
+        const double left = std::min({q[0].x, q[1].x, q[2].x}) - SmoothingMargin;
+        const double top = std::min({q[0].y, q[1].y, q[2].y}) - SmoothingMargin;
+        const double right = std::max({q[0].x, q[1].x, q[2].x}) + SmoothingMargin;
+        const double bottom = std::max({q[0].y, q[1].y, q[2].y}) + SmoothingMargin;
+        const QRectF source = QRectF(QPointF(left, top), QPointF(right, bottom))
+                                  .intersected(QRectF(QPointF(0, 0), QSizeF(picture.size())));
+        if (source.isEmpty()) {
+            return std::nullopt;
+        }
+        return Piece{&picture, *map, source};
+    }
+};
+
+// The shade first, for any pixel at the face's rim that the clipped picture
+// leaves out; then the picture, clipped to the face; then the outline over it.
+void paintPicturedFace(QPainter& painter, const QPoint* corners, const QColor& shade,
+                       const Piece& piece, const QPen& outline) {
+    const PictureAffine& map = piece.map;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    painter.drawPolygon(corners, 3);
+    QPainterPath face;
+    face.addPolygon(QPolygonF(QPolygon(QList<QPoint>(corners, corners + 3))));
+    painter.setClipPath(face);
+    // An outline through corner (x, y) paints the pixel whose centre is
+    // (x + 0.5, y + 0.5): the picture's corners go there too.
+    painter.setTransform(QTransform(map.xx, map.xy, map.yx, map.yy, map.dx + 0.5, map.dy + 0.5));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Only the face's part: the whole picture, clipped to the face, would be
+    // worked through for every face.
+    painter.drawImage(piece.source.topLeft(), *piece.picture, piece.source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(corners, 3);
+}
+
+void paintAll(const Frame& frame, QImage& image, const FacePictureSource* source) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const QPen outline(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    painter.setPen(outline);
     std::array<QPoint, MaxFaceCorners> corners;
     for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
         const DrawnFace& face = frame.faces[i];
         for (std::int32_t k = 0; k < face.cornerCount; ++k) {
             corners[k] = QPoint(face.corners[k].x, face.corners[k].y);
         }
+        if (const std::optional<Piece> piece =
+                source != nullptr ? source->pieceFor(face) : std::nullopt) {
+            paintPicturedFace(painter, corners.data(), toQColor(fillColour(face.shade)), *piece,
+                              outline);
+            continue;
+        }
         painter.setBrush(toQColor(fillColour(face.shade)));
         painter.drawPolygon(corners.data(), face.cornerCount);
     }
 }
 
-QImage paintFrame(const Frame& frame) {
+} // namespace
+
+void paintFaces(const Frame& frame, QImage& image) {
+    paintAll(frame, image, nullptr);
+}
+
+void paintFaces(const Frame& frame, QImage& image, std::span<const QImage> pictures,
+                const FacePictures& faces) {
+    const FacePictureSource source{pictures, faces};
+    paintAll(frame, image, &source);
+}
+
+namespace {
+
+template <class Paint> QImage freshPicture(const Frame& frame, const Paint& paintOnto) {
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
     }
@@ -37,11 +137,21 @@ QImage paintFrame(const Frame& frame) {
         return image; // no memory for it; painting on it would only warn
     }
     image.fill(toQColor(BackgroundColour));
-    paintFaces(frame, image);
+    paintOnto(image);
     return image;
 }
 
-QImage PicturePool::paint(const Frame& frame) {
+} // namespace
+
+QImage paintFrame(const Frame& frame) {
+    return freshPicture(frame, [&](QImage& image) { paintFaces(frame, image); });
+}
+
+QImage paintFrame(const Frame& frame, std::span<const QImage> pictures, const FacePictures& faces) {
+    return freshPicture(frame, [&](QImage& image) { paintFaces(frame, image, pictures, faces); });
+}
+
+template <class Paint> QImage PicturePool::paintWith(const Frame& frame, const Paint& paintOnto) {
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
     }
@@ -51,15 +161,24 @@ QImage PicturePool::paint(const Frame& frame) {
         m_next = (m_next + 1) % m_images.size();
         if (image.isDetached() && image.size() == size) {
             image.fill(toQColor(BackgroundColour));
-            paintFaces(frame, image);
+            paintOnto(image);
             return image;
         }
     }
     // Replaces the one that was not handed out last.
     QImage& slot = m_images[m_next];
     m_next = (m_next + 1) % m_images.size();
-    slot = paintFrame(frame);
+    slot = freshPicture(frame, paintOnto);
     return slot;
+}
+
+QImage PicturePool::paint(const Frame& frame) {
+    return paintWith(frame, [&](QImage& image) { paintFaces(frame, image); });
+}
+
+QImage PicturePool::paint(const Frame& frame, std::span<const QImage> pictures,
+                          const FacePictures& faces) {
+    return paintWith(frame, [&](QImage& image) { paintFaces(frame, image, pictures, faces); });
 }
 
 } // namespace kaleido

@@ -1,12 +1,16 @@
 #pragma once
 // Paints a Frame with QPainter: white background, each face filled with its
-// shade of blue and outlined in navy, one pixel wide, no antialiasing.
+// shade of blue and outlined in navy, one pixel wide, no antialiasing. With
+// pictures, a face that carries a piece of one shows that piece instead of
+// its shade, mapped onto its pixel corners and smoothly resampled.
 
+#include "facepictures.h"
 #include "frame.h"
 
 #include <QImage>
 
 #include <array>
+#include <span>
 
 namespace kaleido {
 
@@ -15,8 +19,14 @@ namespace kaleido {
 // null image.
 QImage paintFrame(const Frame& frame);
 
+// The same with the pictures chosen (in their order) laid onto the faces as
+// `faces` places them (mapFacePictures for the frame's ring and elevation).
+QImage paintFrame(const Frame& frame, std::span<const QImage> pictures, const FacePictures& faces);
+
 // Paints the faces onto `image`, which the caller has cleared.
 void paintFaces(const Frame& frame, QImage& image);
+void paintFaces(const Frame& frame, QImage& image, std::span<const QImage> pictures,
+                const FacePictures& faces);
 
 QColor toQColor(std::uint32_t colour);
 
@@ -28,8 +38,11 @@ QColor toQColor(std::uint32_t colour);
 class PicturePool {
 public:
     QImage paint(const Frame& frame);
+    QImage paint(const Frame& frame, std::span<const QImage> pictures, const FacePictures& faces);
 
 private:
+    template <class Paint> QImage paintWith(const Frame& frame, const Paint& paintOnto);
+
     // Two: the one on the screen and the one being drawn.
     std::array<QImage, 2> m_images;
     std::size_t m_next = 0;

@@ -2,8 +2,10 @@
 # Builds the optimised benchmarks and runs them all, in one report: the model
 # build, the frame composition, painting and the window's whole redraw beside
 # the floors of the same size; the PNG encoder and a GIF frame beside theirs;
+# the GIF palette for frames with pictures, at 1920x1080;
 # the exporter's throughput with one thread and with every core, one
-# 16384x16384 PNG with its peak memory; and the window's running animation.
+# 16384x16384 PNG with its peak memory; the paper net; and the window's
+# running animation.
 #
 #   tools/bench.sh [BUILD_DIR]      (default build/bench; JOBS=N for the build)
 set -euo pipefail
@@ -12,8 +14,8 @@ build=${1:-build/bench}
 frames=360
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALEIDO_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target redraw_bench export_bench window_bench kaleidozyklus-export \
-    >/dev/null
+cmake --build "$build" -j "${JOBS:-2}" --target redraw_bench export_bench palette_bench net_bench \
+    window_bench kaleidozyklus-export >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
@@ -33,6 +35,10 @@ echo
 "$build/bench/redraw_bench" 2>&1 | grep -v propagateSizeHints
 echo
 "$build/bench/export_bench" 2>&1 | grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR
+echo
+"$build/bench/palette_bench" 2>&1 | grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR
+echo
+"$build/bench/net_bench"
 
 echo
 echo "Exporter, $frames frames of 793x669, one degree apart, into $(df --output=fstype "$scratch" | tail -1):"

@@ -6,12 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 declare -A uses=(
     [model]=""
+    [net]="model"
     [render]="model"
     [files]=""
-    [formats]="render model"
-    [export]="formats files render model"
-    [cli]="export formats files render model"
-    [app]="export formats files render model"
+    [formats]="net render model"
+    [export]="formats files net render model"
+    [cli]="export formats files net render model"
+    [app]="export formats files net render model"
 )
 
 declare -A home=()

@@ -1,5 +1,6 @@
-// The window's language: German by default, English when the user prefers
-// English to German, and every English text fits the place of its German one.
+// The window's language: English texts installed when the user prefers
+// English to German (the rule itself: tests/export), and every English text
+// fits the place of its German one.
 #include "errorguard.h"
 #include "translation.h"
 #include "windowfixture.h"
@@ -22,27 +23,6 @@ namespace {
 void removeTranslations() {
     for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
         delete t; // uninstalls itself
-    }
-}
-
-TEST(LanguageTest, EnglishOnlyWhenTheUserPutsItBeforeGerman) {
-    const struct {
-        QStringList languages;
-        bool english;
-    } cases[] = {
-        {{"en-US", "de-DE"}, true},
-        {{"en"}, true},
-        {{"fr-FR", "en-GB", "de"}, true},
-        {{"de-DE", "en-US"}, false},
-        {{"de-AT"}, false},
-        {{"fr-FR", "it-IT"}, false},
-        {{"C"}, false},
-        {{}, false},
-        {{"fr", "de-CH", "en"}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.languages.join(QLatin1Char(',')).toStdString());
-        EXPECT_EQ(prefersEnglish(c.languages), c.english);
     }
 }
 

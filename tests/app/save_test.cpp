@@ -159,6 +159,7 @@ TEST(PictureTargetTest, TheNameOrElseTheFilterChoosesTheFormat) {
         {"a", OutputFormat::Obj, "a.obj", OutputFormat::Obj},
         {"a.txt", OutputFormat::Svg, "a.txt.svg", OutputFormat::Svg},
         {"a.gif", OutputFormat::Png, "a.gif.png", OutputFormat::Png},
+        {"a.pdf", OutputFormat::Svg, "a.pdf.svg", OutputFormat::Svg},
         {"dir.x/a", OutputFormat::Json, "dir.x/a.json", OutputFormat::Json},
     };
     for (const auto& c : cases) {

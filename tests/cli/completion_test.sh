@@ -19,16 +19,21 @@ expect() {
 }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work" && touch ring.png ring.txt
+cd "$work" && touch ring.png ring.txt ring.pdf ring.jpg ring.gif
 
 complete_words --ou;            expect "--output"
 complete_words --qu;            expect "--quiet"
 complete_words -q;              expect "-q"
 complete_words --count "";      expect ""
-complete_words -o ri;           expect "ring.png ring.txt"
-complete_words -- ri;           expect "ring.png ring.txt"
-# With bash-completion's file helper, only the formats the exporter writes.
+complete_words --hin;           expect "--hinge-mm"
+complete_words --paper "";      expect ""
+complete_words -o ri;           expect "ring.gif ring.jpg ring.pdf ring.png ring.txt"
+complete_words -- ri;           expect "ring.gif ring.jpg ring.pdf ring.png ring.txt"
+complete_words --picture ri;    expect "ring.gif ring.jpg ring.pdf ring.png ring.txt"
+# With bash-completion's file helper, only the formats the exporter writes,
+# and the pictures it reads.
 _filedir() { COMPREPLY=($(compgen -f -X "!*.$1" -- "$cur")); }
 shopt -s extglob
-complete_words -o ri;           expect "ring.png"
+complete_words -o ri;           expect "ring.gif ring.pdf ring.png"
+complete_words --picture ri;    expect "ring.jpg ring.png"
 [ "$failures" = 0 ]

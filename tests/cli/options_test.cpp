@@ -49,7 +49,7 @@ TEST(ExportOptions, FormatFollowsTheExtension) {
         {"a.obj", OutputFormat::Obj}, {"a.svg", OutputFormat::Svg},
         {"-", OutputFormat::Json},    {"a.bmp", std::nullopt},
         {"png", std::nullopt},        {"dir.png/file", std::nullopt},
-        {"a.png.tmp", std::nullopt},
+        {"a.png.tmp", std::nullopt},  {"net.Pdf", OutputFormat::Pdf},
     };
     for (const auto& [path, format] : cases) {
         EXPECT_EQ(formatForPath(path), format) << path;

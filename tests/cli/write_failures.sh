@@ -55,12 +55,20 @@ if [ "$root" -eq 1 ]; then
     for ext in png svg json obj gif; do
         echo "the old $ext" >"$dir/small/ring.$ext"
     done
+    for ext in pdf svg json; do
+        echo "the old net" >"$dir/small/net.$ext"
+    done
     dd if=/dev/zero of="$dir/small/fill" bs=4k 2>/dev/null
     for ext in png svg json obj gif; do
         run --frames 2 -q -o "$dir/small/ring.$ext"
         [ "$ext" = gif ] || run -o "$dir/small/ring.$ext"
         expect "full disk, .$ext" 1 "cannot write '$dir/small/ring.$ext': No space left on device"
         [ "$(cat "$dir/small/ring.$ext")" = "the old $ext" ] || fail "full disk, .$ext: old file changed"
+    done
+    for ext in pdf svg json; do
+        run --rigid --net --count 8 -o "$dir/small/net.$ext"
+        expect "full disk, net .$ext" 1 "cannot write '$dir/small/net.$ext': No space left on device"
+        [ "$(cat "$dir/small/net.$ext")" = "the old net" ] || fail "full disk, net .$ext: old file changed"
     done
     no_temporaries "$dir/small" "full disk"
 

@@ -2,7 +2,8 @@
 # The Windows exporter against the Linux one: for every count from 0 to 22,
 # and every count of the rigid ring, each with its own elevation, edge, zoom
 # and size, and 24 turning angles a run, both write PNG, SVG, JSON and OBJ
-# files and GIFs, and every file must be the same bytes.
+# files and GIFs, and PNG and SVG files with pictures on the faces, and every
+# file must be the same bytes.
 #
 # Usage: same_results.sh <linux kaleidozyklus-export> <windows launcher...>
 # where the launcher words followed by an argument list run the Windows
@@ -83,6 +84,33 @@ for ring in "--count 9" "--rigid --count 6"; do
     compared=$((compared + 1))
     cmp -s "$work/linux/turn.gif" "$work/windows/turn.gif" ||
         { failed=$((failed + 1)); echo "DIFFERENT: turn.gif of $ring" >&2; }
+done
+
+# Pictures on the faces: the same pixels from the same PNG and JPEG files,
+# the JPEG decoded by each build's own libjpeg. (The JSON names the files,
+# whose paths the two programs spell differently.)
+"$linux" -q --count 7 --turn 20 --size 240x180 -o "$work/picture.png"
+pictures="--picture $work/picture.png"
+windowsPictures="--picture Z:$work/picture.png"
+if command -v convert >/dev/null; then
+    convert "$work/picture.png" -quality 85 "$work/picture.jpg"
+    pictures="$pictures --picture $work/picture.jpg@120"
+    windowsPictures="$windowsPictures --picture Z:$work/picture.jpg@120"
+fi
+for ring in "--count 12" "--rigid --count 8 --zoom -2"; do
+    for format in png svg; do
+        # shellcheck disable=SC2086
+        "$linux" -q $ring $pictures --size 400x300 --frames 4 --step 40 \
+            -o "$work/linux/p-%d.$format"
+        # shellcheck disable=SC2086
+        "$@" -q $ring $windowsPictures --size 400x300 --frames 4 --step 40 \
+            -o "Z:$work/windows/p-%d.$format"
+        for k in 0 1 2 3; do
+            compared=$((compared + 1))
+            cmp -s "$work/linux/p-$k.$format" "$work/windows/p-$k.$format" ||
+                { failed=$((failed + 1)); echo "DIFFERENT: p-$k.$format of $ring with pictures" >&2; }
+        done
+    done
 done
 
 echo "$compared files compared, $failed different"

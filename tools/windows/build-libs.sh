@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # build-libs.sh PREFIX: cross-builds the small libraries the programs and
-# tests link statically (giflib, libpng, GoogleTest) for 64-bit Windows from
-# Debian's sources, the versions the Linux build uses, into PREFIX. zlib
-# comes from Debian's libz-mingw-w64-dev.
+# tests link statically (giflib, libpng, libjpeg-turbo, GoogleTest) for 64-bit
+# Windows from Debian's sources, the versions the Linux build uses, into
+# PREFIX. zlib comes from Debian's libz-mingw-w64-dev.
 set -euo pipefail
 prefix=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,6 +38,21 @@ cmake -S "$work/libpng" -B "$work/libpng-build" -G Ninja \
     -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
 cmake --build "$work/libpng-build"
 cmake --install "$work/libpng-build"
+
+# With its SIMD part, as Debian builds it for amd64, so both systems run the
+# same decoding code; REQUIRE_SIMD stops the build rather than fall back
+# without nasm. Its licence texts go to share/doc/libjpeg-turbo for the
+# archive.
+"$here/fetch-source.sh" libjpeg-turbo 1:2.1.5-2 "$work/libjpeg-turbo"
+cmake -S "$work/libjpeg-turbo" -B "$work/libjpeg-turbo-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
+    -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+cmake --build "$work/libjpeg-turbo-build"
+cmake --install "$work/libjpeg-turbo-build"
+# Only the library is linked: not its programs and manual pages.
+rm -rf "$prefix"/bin/*.exe "$prefix/share/man"
 
 # GoogleTest's source comes with libgtest-dev, the version of the Linux
 # build's own.

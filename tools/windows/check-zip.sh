@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check-zip.sh ARCHIVE LINUX-EXPORTER: unpacks the release archive into an
-# empty folder and runs both programs from there in a new, empty Wine prefix,
-# with no other DLLs on the search path, as on a Windows machine with
-# nothing installed.
+# empty folder, looks for the licence files its LIESMICH.txt names, and runs
+# both programs from there in a new, empty Wine prefix, with no other DLLs on
+# the search path, as on a Windows machine with nothing installed.
 set -euo pipefail
 archive=$1 linux=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,6 +11,12 @@ prefix=$work/wine
 trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 unzip -q "$archive" -d "$work/unpacked"
 folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
+# Every licence file LIESMICH.txt names is in the archive.
+for licence in $(grep -o 'licenses/[A-Za-z0-9.-]*\.txt' "$folder/LIESMICH.txt" | sort -u); do
+    [ -s "$folder/$licence" ] || { echo "FAIL: LIESMICH.txt names $licence, not in the archive" >&2; exit 1; }
+done
+echo "the archive holds every licence file LIESMICH.txt names"
+
 run() { "$here/wine-run.sh" /usr/lib/wine/wine64 "$prefix" -- "$@"; }
 run wineboot --init 2>/dev/null
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# package-zip.sh BUILD QT OUT: the release archive
+# package-zip.sh BUILD QT LIBS OUT: the release archive
 # kaleidozyklus-<version>-windows-x86_64.zip in OUT, made from the Windows
-# build in BUILD and the cross-built Qt in QT: both programs, the Qt DLLs and
-# plugins they load, the MinGW runtime and the German texts of Qt's dialogs.
-# It needs nothing installed on the Windows machine. Prints the archive.
+# build in BUILD, the cross-built Qt in QT and the small libraries in LIBS:
+# both programs, the Qt DLLs and plugins they load, the MinGW runtime, the
+# German texts of Qt's dialogs and the licences of what is linked in. It
+# needs nothing installed on the Windows machine. Prints the archive.
 set -euo pipefail
-build=$1 qt=$2 out=$3
+build=$1 qt=$2 libs=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
 define() { sed -n "s/^#define $1 \"\\(.*\\)\"\$/\\1/p" "$build/generated/kaleido_version.h"; }
 version=$(define KALEIDO_VERSION)
@@ -45,6 +46,9 @@ sed 's/$/\r/' "$here/../../LICENSE" >"$root/LICENSE.txt"
 for licence in LGPL-2.1 LGPL-3 GPL-3; do
     sed 's/$/\r/' "/usr/share/common-licenses/$licence" >"$root/licenses/$licence.txt"
 done
+# libjpeg-turbo, linked statically: its roll-up and the IJG licence it refers to.
+cat "$libs/share/doc/libjpeg-turbo/LICENSE.md" "$libs/share/doc/libjpeg-turbo/README.ijg" |
+    sed 's/$/\r/' >"$root/licenses/libjpeg-turbo.txt"
 
 # The same bytes for the same build: the release date as every time, sorted names, no extra
 # file attributes.

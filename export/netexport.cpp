@@ -1,0 +1,118 @@
+#include "netexport.h"
+
+#include "facequarters.h"
+#include "filewriter.h"
+#include "netfont.h"
+#include "netpage.h"
+#include "netpdf.h"
+#include "netsvg.h"
+#include "papernet.h"
+#include "rigidring.h"
+
+namespace kaleido {
+namespace {
+
+using Kind = ExportFailure::Kind;
+
+Paper paperSize(NetPaper paper) {
+    return paper == NetPaper::Letter ? PaperLetter : PaperA4;
+}
+
+ExportFailure netFailure(Kind kind, const NetRequest& request) {
+    ExportFailure failure;
+    failure.kind = kind;
+    failure.output = request.output;
+    failure.paper = std::string(paperName(request.paper));
+    return failure;
+}
+
+ExportFailure encodingFailure(const NetRequest& request, std::string detail) {
+    ExportFailure failure = netFailure(Kind::Encoding, request);
+    failure.detail = std::move(detail);
+    return failure;
+}
+
+QByteArray toBytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+std::string_view paperName(NetPaper paper) {
+    return paper == NetPaper::Letter ? "Letter" : "A4";
+}
+
+std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,
+                                       NetMade* made) {
+    const ExportSettings& s = request.settings;
+    KaleidoModel model;
+    // Rigid tetrahedra unfold alike in every pose: the first one, so that the
+    // net is the same whatever the turn.
+    if (!buildRigidRing(model, s.count, s.edge, 0) || model.EdgeLength == 0) {
+        return encodingFailure(request, "these settings make no rigid ring to fold");
+    }
+    const Paper paper = paperSize(request.paper);
+    const NetReserve reserve = netPageReserve(s.count, paper);
+    // An SVG is one sheet.
+    const int maxPages = request.format == OutputFormat::Svg ? 1 : 0;
+    const double hinge = request.hingeMm ? *request.hingeMm
+                         : maxPages == 1 ? largestFittingHingeMm(model, paper, 1, reserve)
+                                         : largestHingeMm(model, paper, reserve);
+    const std::optional<PaperNet> net =
+        hinge > 0.0 ? layoutPaperNet(model, paper, hinge, reserve) : std::nullopt;
+    if (!net || (maxPages == 1 && net->pages > 1)) {
+        ExportFailure failure = netFailure(net ? Kind::NetPages : Kind::NetTooLarge, request);
+        failure.hingeMm = hinge;
+        failure.pages = net ? net->pages : 0;
+        failure.largestHingeMm = largestFittingHingeMm(model, paper, maxPages, reserve);
+        return failure;
+    }
+    if (made != nullptr) {
+        *made = {net->hingeMm, net->pages};
+    }
+    if (request.format == OutputFormat::Json) {
+        bytes = toBytes(netToJson(*net));
+        return std::nullopt;
+    }
+    if (!prepareFonts()) {
+        return encodingFailure(request, "no fonts to print the net's numbers with");
+    }
+    NetLook look;
+    look.guide = netGuide(request.language, s.count);
+    look.language = request.language;
+    look.quarters = faceQuarters(s.count, s.elevation);
+    look.pictures = request.facePictures;
+    look.pictureCount = static_cast<int>(request.pictures.size());
+    const std::vector<NetPage> pages = describeNet(*net, look, netTextWidth());
+    if (request.format == OutputFormat::Svg) {
+        bytes = toBytes(netPageToSvg(pages.front(), request.pictures));
+        return std::nullopt;
+    }
+    bytes = netToPdf(pages, request.pictures);
+    if (bytes.isEmpty()) {
+        return encodingFailure(request, "the PDF could not be made");
+    }
+    return std::nullopt;
+}
+
+std::optional<ExportFailure> exportNet(const NetRequest& request, const std::string& path,
+                                       NetMade* made, const std::atomic<bool>* stop) {
+    QByteArray bytes;
+    if (auto failure = encodeNet(request, bytes, made)) {
+        return failure;
+    }
+    OutputFile file(path);
+    if (!file.open() ||
+        !file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        return fileExportFailure(*file.failure());
+    }
+    if (stop != nullptr && stop->load()) {
+        return netFailure(Kind::Stopped, request);
+    }
+    if (!file.commit()) {
+        return fileExportFailure(*file.failure());
+    }
+    return std::nullopt;
+}
+
+} // namespace kaleido

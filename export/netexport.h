@@ -1,0 +1,60 @@
+#pragma once
+// The paper net of the rigid ring that the settings describe, true to size:
+// a PDF of as many pages as it takes, an SVG of one page, or the net's JSON,
+// written whole or not at all. The exporter's --net asks here, and so can
+// the window.
+
+#include "exportfailure.h"
+#include "facepictures.h"
+#include "netguide.h"
+#include "picturesettings.h"
+#include "settings.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <atomic>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kaleido {
+
+struct NetRequest {
+    // The count, the edge length and the elevation (for the faces' blues);
+    // the ring is the rigid one whatever `rigid` says. The turn plays no
+    // part: rigid tetrahedra are the same in every pose.
+    ExportSettings settings;
+    NetPaper paper = NetPaper::A4;
+    std::optional<double> hingeMm;           // a hinge edge on paper; absent: the largest that fits
+    OutputFormat format = OutputFormat::Pdf; // Pdf, Svg or Json
+    std::string output;                      // for the failures' words
+    GuideLanguage language = GuideLanguage::German;
+    // Optional: the chosen pictures, and which face shows which piece.
+    std::span<const QImage> pictures;
+    const FacePictures* facePictures = nullptr;
+};
+
+// What was made.
+struct NetMade {
+    double hingeMm = 0.0;
+    int pages = 0;
+};
+
+// "A4", "Letter".
+std::string_view paperName(NetPaper paper);
+
+// The bytes of the net's file. A hinge too large for the paper, or an SVG
+// the net needs several pages for, fails as a usage failure with the
+// largest hinge that fits.
+std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,
+                                       NetMade* made = nullptr);
+
+// The same written as the file at `path`; any failure, and a stop raised
+// before the file is in place, keeps the old file.
+std::optional<ExportFailure> exportNet(const NetRequest& request, const std::string& path,
+                                       NetMade* made = nullptr,
+                                       const std::atomic<bool>* stop = nullptr);
+
+} // namespace kaleido

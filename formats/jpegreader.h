@@ -1,0 +1,29 @@
+#pragma once
+// JPEG pictures decoded by libjpeg itself rather than through the toolkit's
+// plugins: the Windows build has no JPEG plugin, and both systems must get
+// the same pixels from the same file.
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+namespace kaleido {
+
+struct JpegPicture {
+    enum class Outcome { Decoded, Damaged, TooLarge, NoPixels, NoMemory };
+    Outcome outcome = Outcome::Damaged;
+    QImage image;           // Format_RGB32, only when Decoded
+    std::int32_t width = 0; // as the header gives them, once it is read
+    std::int32_t height = 0;
+    std::string reason; // libjpeg's words, when Damaged
+};
+
+// Grey, colour (YCbCr or RGB) and CMYK files; a picture wider or higher than
+// `maxSide` is refused before its pixels are decoded. Whatever libjpeg warns
+// about counts as damage, a file that only ends early too (the decoder would
+// make up its missing part), except stray bytes between two markers.
+JpegPicture decodeJpeg(const QByteArray& data, std::int32_t maxSide);
+
+} // namespace kaleido

@@ -1,0 +1,92 @@
+#include "nearestcolour.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace kaleido {
+namespace {
+
+std::size_t slotOf(QRgb colour, std::size_t slotCount) {
+    // Fibonacci hashing: the top bits of the product spread near colours.
+    return ((static_cast<std::uint32_t>(colour) * 2654435769u) >> 22) & (slotCount - 1);
+}
+
+std::size_t cellOf(QRgb colour) {
+    return ((colour >> 6) & 0x3f000u) | ((colour >> 4) & 0xfc0u) | ((colour >> 2) & 0x3fu);
+}
+
+} // namespace
+
+NearestColours::NearestColours(const std::vector<QRgb>& colours)
+    : holdsEntry_(CellCount), cells_(std::make_unique<std::atomic<std::uint8_t>[]>(CellCount)) {
+    if (colours.empty() || colours.size() > MaxColours) {
+        throw std::invalid_argument("a nearest-colour palette holds 1 to 255 colours");
+    }
+    static_assert(SlotCount >= 4 * MaxColours, "few collisions");
+    for (const QRgb c : colours) {
+        const QRgb colour = c | 0xff000000u;
+        const auto index = static_cast<std::uint8_t>(colours_.size());
+        colours_.push_back(colour);
+        holdsEntry_[cellOf(colour)] = true;
+        std::size_t slot = slotOf(colour, SlotCount);
+        while (slots_[slot].colour != 0 && slots_[slot].colour != colour) {
+            slot = (slot + 1) & (SlotCount - 1);
+        }
+        if (slots_[slot].colour == 0) {
+            slots_[slot] = Slot{colour, index};
+        }
+    }
+    for (std::size_t cell = 0; cell < CellCount; ++cell) {
+        cells_[cell].store(Unfilled, std::memory_order_relaxed);
+    }
+}
+
+std::uint8_t NearestColours::indexOf(QRgb colour) const {
+    colour |= 0xff000000u;
+    const std::size_t cell = cellOf(colour);
+    if (holdsEntry_[cell]) {
+        for (std::size_t slot = slotOf(colour, SlotCount); slots_[slot].colour != 0;
+             slot = (slot + 1) & (SlotCount - 1)) {
+            if (slots_[slot].colour == colour) {
+                return slots_[slot].index;
+            }
+        }
+    }
+    const std::uint8_t index = cells_[cell].load(std::memory_order_relaxed);
+    return index != Unfilled ? index : fillCell(cell);
+}
+
+std::uint8_t NearestColours::fillCell(std::size_t cell) const {
+    // The middle of the cell: 4 levels wide per primary.
+    const int red = static_cast<int>(cell >> 12) * 4 + 2;
+    const int green = static_cast<int>((cell >> 6) & 0x3f) * 4 + 2;
+    const int blue = static_cast<int>(cell & 0x3f) * 4 + 2;
+    int best = std::numeric_limits<int>::max();
+    std::uint8_t bestIndex = 0;
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+        const int dr = qRed(colours_[i]) - red;
+        const int dg = qGreen(colours_[i]) - green;
+        const int db = qBlue(colours_[i]) - blue;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < best) {
+            best = distance;
+            bestIndex = static_cast<std::uint8_t>(i);
+        }
+    }
+    cells_[cell].store(bestIndex, std::memory_order_relaxed);
+    return bestIndex;
+}
+
+void NearestIndexer::indexRow(const QRgb* line, int width, std::uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+        const QRgb colour = line[x] | 0xff000000u;
+        if (colour != lastColour_) {
+            lastColour_ = colour;
+            lastIndex_ = colours_.indexOf(colour);
+        }
+        out[x] = lastIndex_;
+    }
+}
+
+} // namespace kaleido

@@ -1,0 +1,37 @@
+#pragma once
+// The words printed on the paper net: the folding guide on the first page
+// and the line at the foot of every page, in German or English. Plain C++.
+
+#include <string>
+#include <vector>
+
+namespace kaleido {
+
+enum class GuideLanguage { German, English };
+
+// What a numbered step of the guide shows beside its number: a piece of
+// the line it speaks of, or nothing.
+enum class GuideSample { None, Cut, Fold, Hinge };
+
+struct GuideStep {
+    GuideSample sample;
+    std::string text;
+};
+
+struct NetGuide {
+    std::string title;
+    std::vector<GuideStep> steps;
+    std::string note;      // after the steps, unnumbered
+    std::string multiPage; // after the note when the net has several pages
+};
+
+NetGuide netGuide(GuideLanguage language, int tetrahedra);
+
+// The label of the scale bar.
+std::string scaleBarLabel(GuideLanguage language);
+
+// "Gelenkkante 35 mm" / "Hinge edge 35 mm", and with several pages the
+// page's number of so many (page counted from 0).
+std::string pageFooter(GuideLanguage language, double hingeMm, int page, int pages);
+
+} // namespace kaleido

@@ -1,0 +1,150 @@
+#include "netpdf.h"
+
+#include "framepainter.h"
+#include "netfont.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+
+#include <charconv>
+#include <string>
+
+namespace kaleido {
+namespace {
+
+constexpr int Resolution = 1200; // dots per inch, as NetDotsPerMm
+constexpr double PointsPerMm = 72.0 / 25.4;
+
+QPointF device(Point2 p) {
+    return {p.x * NetDotsPerMm, p.y * NetDotsPerMm};
+}
+
+QPainterPath polygon(const Point2* points, std::size_t count) {
+    QPainterPath path;
+    path.moveTo(device(points[0]));
+    for (std::size_t k = 1; k < count; ++k) {
+        path.lineTo(device(points[k]));
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPen penFor(NetLineKind kind) {
+    const NetLineStyle& style = netLineStyle(kind);
+    QPen pen(toQColor(style.colour), style.widthMm * NetDotsPerMm);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (!style.dashesMm.empty()) {
+        QList<qreal> dashes; // in pen widths
+        for (double d : style.dashesMm) {
+            dashes.push_back(d / style.widthMm);
+        }
+        pen.setDashPattern(dashes);
+    }
+    return pen;
+}
+
+void drawPage(QPainter& painter, const NetPage& page, std::span<const QImage> pictures) {
+    painter.setPen(Qt::NoPen);
+    for (const NetFill& fill : page.fills) {
+        painter.fillPath(polygon(fill.outline.data(), fill.outline.size()), toQColor(fill.colour));
+    }
+    for (const NetPicturePiece& piece : page.pictures) {
+        const QImage& image = pictures[static_cast<std::size_t>(piece.picture)];
+        painter.save();
+        painter.setClipPath(polygon(piece.triangle.data(), piece.triangle.size()));
+        const auto& t = piece.transform;
+        painter.setTransform(QTransform(t[0] * NetDotsPerMm, t[1] * NetDotsPerMm,
+                                        t[2] * NetDotsPerMm, t[3] * NetDotsPerMm,
+                                        t[4] * NetDotsPerMm, t[5] * NetDotsPerMm));
+        painter.drawImage(QPointF(0.0, 0.0), image);
+        painter.restore();
+    }
+    for (const NetStroke& stroke : page.strokes) {
+        painter.setPen(penFor(stroke.kind));
+        painter.drawLine(device(stroke.a), device(stroke.b));
+    }
+    painter.setPen(Qt::black);
+    for (const NetText& text : page.texts) {
+        const QFont font = netFont(text.sizeMm, text.bold);
+        const QString words = QString::fromStdString(text.text);
+        const double width = QFontMetricsF(font).horizontalAdvance(words);
+        const double room = text.widthMm * NetDotsPerMm;
+        painter.setFont(font);
+        painter.save();
+        painter.translate(device(text.baseline));
+        if (width > room && width > 0.0) {
+            painter.scale(room / width, 1.0);
+        }
+        painter.drawText(QPointF(0.0, 0.0), words);
+        painter.restore();
+    }
+}
+
+std::string fixedSix(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    return std::string(text, end.ptr);
+}
+
+// Qt writes a page's box in whole points ("595.000000 842.000000" for A4)
+// with six decimals: the exact size takes as many characters, so putting it
+// in moves no byte the cross-reference table counts. The drawing keeps the
+// whole-point height as its top, less than 0.04 mm away.
+void exactPageBox(QByteArray& pdf, double widthMm, double heightMm) {
+    const auto box = [](const std::string& w, const std::string& h) {
+        return QByteArray::fromStdString("/MediaBox [0 0 " + w + " " + h + "]");
+    };
+    const double width = widthMm * PointsPerMm;
+    const double height = heightMm * PointsPerMm;
+    const QByteArray rounded = box(fixedSix(static_cast<double>(static_cast<int>(width + 0.5))),
+                                   fixedSix(static_cast<double>(static_cast<int>(height + 0.5))));
+    const QByteArray exact = box(fixedSix(width), fixedSix(height));
+    if (rounded.size() == exact.size()) {
+        pdf.replace(rounded, exact);
+    }
+}
+
+} // namespace
+
+QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> pictures) {
+    if (pages.empty()) {
+        return {};
+    }
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(Resolution);
+        writer.setCreator(QStringLiteral("Kaleidozyklus"));
+        const QPageSize size(QSizeF(pages.front().width, pages.front().height),
+                             QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()))) {
+            return {};
+        }
+        QPainter painter(&writer);
+        if (!painter.isActive()) {
+            return {};
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            if (k > 0 && !writer.newPage()) {
+                return {};
+            }
+            drawPage(painter, pages[k], pictures);
+        }
+        if (!painter.end()) {
+            return {};
+        }
+    }
+    exactPageBox(pdf, pages.front().width, pages.front().height);
+    return pdf;
+}
+
+} // namespace kaleido

@@ -1,0 +1,17 @@
+#pragma once
+// One page of the paper net as an SVG of the paper's size in millimetres:
+// the pictures embedded once each as PNG, every text stretched to the width
+// it was laid out with, so that no viewer's font makes it run over.
+
+#include "netpage.h"
+
+#include <QImage>
+
+#include <span>
+#include <string>
+
+namespace kaleido {
+
+std::string netPageToSvg(const NetPage& page, std::span<const QImage> pictures);
+
+} // namespace kaleido

@@ -1,0 +1,43 @@
+#pragma once
+// The pictures an export lays onto the faces: read from their files once,
+// placed on the ring once, and then shared read-only by every frame of a
+// run and every thread that makes one.
+
+#include "facepictures.h"
+#include "pictureload.h"
+#include "picturesettings.h"
+#include "textformats.h"
+
+#include <QImage>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kaleido {
+
+struct ScenePictures {
+    std::vector<QImage> images; // opaque, 32-bit, in the order chosen
+    // For the ring, edge length and elevation of the settings they were made
+    // for; any turning angle of that ring draws with them.
+    FacePictures faces;
+    // The images as the SVG embeds them; empty until asked for, and then
+    // made once for the whole run.
+    std::vector<SvgPicture> svg;
+};
+
+// Where the settings' ring carries each of `images`, at the turns of
+// settings.pictures (one for each image, in the same order).
+FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QImage> images);
+
+// The images as PNG in base64; throws std::bad_alloc when there is no memory
+// to encode one.
+std::vector<SvgPicture> svgPictures(std::span<const QImage> images);
+
+// Reads settings.pictures and places them; `forSvg` makes the SVG's copies
+// too. The first picture that cannot be read stops it, and leaves
+// `pictures` empty.
+std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings, bool forSvg,
+                                                ScenePictures& pictures);
+
+} // namespace kaleido

@@ -1,0 +1,58 @@
+#pragma once
+// One row of the net: the zigzag columns of tetrahedra first..last side by
+// side, unfolded from the model's edge lengths, with the tabs the row
+// carries. Coordinates are the row's own, hinge `first` upright at the
+// origin; the layout moves the row into place.
+
+#include "kaleidomodel.h"
+#include "point2.h"
+
+#include <array>
+#include <vector>
+
+namespace kaleido {
+
+struct Tri {
+    std::array<int, 3> v; // raw model vertex numbers, wrap copies kept
+    std::array<Point2, 3> p;
+};
+
+// The corner of `t` at raw vertex `vertex`, which it must have.
+Point2 at(const Tri& t, int vertex);
+
+struct RowBuilder {
+    const KaleidoModel& m;
+    int n;
+    double scale; // mm per model unit
+    double tabMm;
+
+    double mm(int a, int b) const;
+    // Tetrahedron i's face with these three raw vertices, in the model's order.
+    const TFace& face(int i, int a, int b, int c) const;
+    // The triangle (u, v, w) unfolded across edge (u, v) of `from`.
+    Tri next(const Tri& from, int u, int v, int w) const;
+};
+
+struct RowTab {
+    int tri; // index into the row's triangles
+    std::array<int, 2> edge;
+    int glueTo;
+    bool outside;
+};
+
+struct Row {
+    std::vector<Tri> tris; // four per tetrahedron, in strip order
+    std::vector<int> faces;
+    std::vector<RowTab> tabs;
+};
+
+// A raw vertex number with its wrap copy folded back onto the ring's.
+int foldVertex(int vertex, int n);
+
+// A tab `height` deep on `edge` of `t`, outside the triangle: the edge's
+// two ends first, with 45-degree ends.
+std::vector<Point2> tabOutline(const Tri& t, const std::array<int, 2>& edge, double height);
+
+Row buildRow(const RowBuilder& bd, int first, int last);
+
+} // namespace kaleido

@@ -1,0 +1,184 @@
+// Faces that carry pictures, as the painter lays them on, and the shares of
+// each picture that show, counted again in painted pixels.
+#include "drawingpass.h"
+#include "facepictures.h"
+#include "framepainter.h"
+#include "rigidring.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+// Smooth, and different along each axis and in each direction, so that a
+// shift, a turn or a mirror shows.
+QRgb gradientAt(double x, double y, int width, int height) {
+    const auto channel = [](double v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    return qRgb(channel(x / width), channel(y / height),
+                channel(0.25 + 0.5 * x / width * y / height));
+}
+
+QImage gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, gradientAt(x + 0.5, y + 0.5, width, height));
+        }
+    }
+    return image;
+}
+
+int largestChannelGap(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+TEST(PicturePainter, AFaceShowsItsPieceOfPictureTurnedAndMirroredAsMapped) {
+    Frame frame;
+    frame.width = 300;
+    frame.height = 260;
+    frame.drawnCount = 1;
+    frame.faces[0] = {0, 0, 200, 3, {{{20, 30}, {280, 40}, {60, 240}}}, false};
+    const QImage picture = gradient(120, 90);
+    FacePictures faces;
+    // Mirrored and turned: the face's first corner takes the picture's far corner.
+    faces.faces[0] = {0, {PicturePoint{110, 80}, PicturePoint{10, 70}, PicturePoint{100, 5}}};
+    const std::vector<QImage> pictures{picture};
+    const QImage painted = paintFrame(frame, pictures, faces);
+    const std::array<PicturePoint, 3>& q = faces.faces[0].corners;
+    const auto& p = frame.faces[0].corners;
+    const double det =
+        (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    int compared = 0;
+    for (int y = 0; y < frame.height; y += 3) {
+        for (int x = 0; x < frame.width; x += 3) {
+            // Pixel (x, y) is where the outline puts a corner at (x, y).
+            const double wb =
+                ((x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (y - p[0].y)) / det;
+            const double wc =
+                ((p[1].x - p[0].x) * (y - p[0].y) - (x - p[0].x) * (p[1].y - p[0].y)) / det;
+            const double wa = 1 - wb - wc;
+            if (std::min({wa, wb, wc}) < 0.05) {
+                continue; // near or past an edge
+            }
+            const QRgb expected = gradientAt(wa * q[0].x + wb * q[1].x + wc * q[2].x,
+                                             wa * q[0].y + wb * q[1].y + wc * q[2].y, 120, 90);
+            EXPECT_LE(largestChannelGap(painted.pixel(x, y), expected), 3) << x << "," << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50);
+    // The outline is drawn over the picture as over any face.
+    EXPECT_EQ(painted.pixel(20, 30) | 0xFF000000u, toQColor(OutlineColour).rgb());
+}
+
+TEST(PicturePainter, FacesWithoutPicturesPaintAsWithoutAny) {
+    KaleidoModel m;
+    buildRigidRing(m, 8, 120, 40);
+    Frame frame;
+    Paintwmf(m, {60, 1.0, 500, 400}, frame);
+    const std::vector<QImage> pictures{gradient(50, 50)};
+    EXPECT_EQ(paintFrame(frame, pictures, FacePictures{}), paintFrame(frame));
+    // A picture the list does not hold, or a null one, leaves the face plain.
+    FacePictures strays;
+    strays.faces[frame.faces[0].face].picture = 3;
+    strays.faces[frame.faces[1].face].picture = 0;
+    const std::vector<QImage> nulls{QImage()};
+    EXPECT_EQ(paintFrame(frame, nulls, strays), paintFrame(frame));
+}
+
+TEST(PicturePainter, ThePoolPaintsWhatPaintFrameDoes) {
+    KaleidoModel m;
+    kaleidober(m, 12, 120, 0);
+    const std::vector<QImage> pictures{gradient(300, 200)};
+    const std::vector<PictureFrame> frames{{300, 200, 0}};
+    const FacePictures faces = mapFacePictures(12, 120, 60, false, frames);
+    Frame frame;
+    Paintwmf(m, {60, 1.0, 400, 300}, frame);
+    PicturePool pool;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pool.paint(frame, pictures, faces), paintFrame(frame, pictures, faces));
+    }
+}
+
+// Each drawn face painted in the colour of the picture it carries, back to
+// front, at twice the window's size: the pixels of each picture's colour
+// among all the ring covers are the share that shows.
+TEST(PictureShares, AgreeWithThePaintedPixels) {
+    struct Case {
+        std::string name;
+        std::int32_t count;
+        bool rigid;
+        std::int32_t elevation;
+        std::vector<std::int32_t> turns;
+    };
+    const std::vector<Case> table{
+        {"rigid six, the default turns", 6, true, 60, {0, 90, 180, 270}},
+        {"rigid eight from above", 8, true, 90, {45, 0}},
+        {"rigid twelve", 12, true, 40, {0, 30, 60}},
+        {"plain twelve", 12, false, 60, {0, 90}},
+        {"plain nine, low view", 9, false, 15, {10, 100, 190, 280}},
+    };
+    constexpr int Side = 1600;
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        std::vector<PictureFrame> frames;
+        for (const std::int32_t turn : c.turns) {
+            frames.push_back({400, 300, turn});
+        }
+        const FacePictures result = mapFacePictures(c.count, 120, c.elevation, c.rigid, frames);
+        for (std::size_t p = 0; p < c.turns.size(); ++p) {
+            KaleidoModel m;
+            if (c.rigid) {
+                buildRigidRing(m, c.count, 120, c.turns[p]);
+            } else {
+                kaleidober(m, c.count, 120, c.turns[p]);
+            }
+            Frame frame;
+            Paintwmf(m, {c.elevation, 0.5, Side, Side}, frame);
+            QImage owners(Side, Side, QImage::Format_RGB32);
+            owners.fill(Qt::black);
+            QPainter painter(&owners);
+            painter.setPen(Qt::NoPen);
+            for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
+                const DrawnFace& d = frame.faces[i];
+                const QPoint corners[3] = {{d.corners[0].x, d.corners[0].y},
+                                           {d.corners[1].x, d.corners[1].y},
+                                           {d.corners[2].x, d.corners[2].y}};
+                painter.setBrush(QColor(qRgb(1 + result.faces[d.face].picture, 0, 1)));
+                painter.drawPolygon(corners, 3);
+            }
+            painter.end();
+            std::int64_t covered = 0;
+            std::int64_t shown = 0;
+            for (int y = 0; y < Side; ++y) {
+                for (int x = 0; x < Side; ++x) {
+                    const QRgb pixel = owners.pixel(x, y);
+                    covered += qBlue(pixel) == 1 ? 1 : 0;
+                    shown += qBlue(pixel) == 1 && qRed(pixel) == 1 + static_cast<int>(p) ? 1 : 0;
+                }
+            }
+            ASSERT_GT(covered, 10000);
+            EXPECT_NEAR(result.shownShare[p],
+                        static_cast<double>(shown) / static_cast<double>(covered), 0.01)
+                << "picture at " << c.turns[p];
+        }
+    }
+}
+
+} // namespace
+} // namespace kaleido
