@@ -59,8 +59,8 @@ QString netPath(const QString& chosen, const QString& filterExtension) {
     return chosen + QLatin1Char('.') + filterExtension;
 }
 
-std::optional<std::vector<WindowPicture>> askForFacePictures(
-    QWidget* parent, const std::vector<WindowPicture>& current) {
+std::optional<std::vector<WindowPicture>>
+askForFacePictures(QWidget* parent, const std::vector<WindowPicture>& current) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("FacePicturesDialog"));
     dialog.setWindowTitle(text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Bilder auf den Flächen")));

@@ -27,8 +27,8 @@ using FacePicturesChooser = std::function<std::optional<std::vector<WindowPictur
 using NetChooser = std::function<std::optional<NetTarget>(
     QWidget* parent, const std::vector<WindowPicture>& current)>;
 
-std::optional<std::vector<WindowPicture>> askForFacePictures(
-    QWidget* parent, const std::vector<WindowPicture>& current);
+std::optional<std::vector<WindowPicture>>
+askForFacePictures(QWidget* parent, const std::vector<WindowPicture>& current);
 std::optional<NetTarget> askForNet(QWidget* parent, const std::vector<WindowPicture>& current);
 
 // The name the user chose with the extension of the chosen filter when the

@@ -39,8 +39,8 @@ PictureRows::PictureRows(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(new QLabel(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Bild"))), 0, 1);
-    grid->addWidget(
-        new QLabel(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Drehwinkel"))), 0, 4);
+    grid->addWidget(new QLabel(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Drehwinkel"))), 0,
+                    4);
     for (int row = 0; row < PictureRowCount; ++row) {
         Row& r = m_rows[static_cast<std::size_t>(row)];
         const int line = row + 1;
@@ -48,10 +48,9 @@ PictureRows::PictureRows(QWidget* parent) : QWidget(parent) {
         r.path = new QLineEdit(this);
         r.path->setObjectName(QStringLiteral("PicturePath%1").arg(line));
         r.path->setMinimumWidth(260);
-        r.path->setPlaceholderText(
-            text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "kein Bild")));
-        r.browse = new QPushButton(
-            text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Durchsuchen …")), this);
+        r.path->setPlaceholderText(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "kein Bild")));
+        r.browse =
+            new QPushButton(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Durchsuchen …")), this);
         r.browse->setObjectName(QStringLiteral("PictureBrowse%1").arg(line));
         r.clear = new QPushButton(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Leeren")), this);
         r.clear->setObjectName(QStringLiteral("PictureClear%1").arg(line));

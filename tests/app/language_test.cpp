@@ -90,7 +90,8 @@ TEST_F(EnglishWindowTest, ShowsEveryTextInEnglish) {
         menu << action->text();
     }
     EXPECT_EQ(menu, (QStringList{"Save picture …", "Copy picture", "Save animation …",
-                                 "Rigid tetrahedra"}));
+                                 "Rigid tetrahedra", "Pictures on the faces …",
+                                 "Save paper net …"}));
     EXPECT_EQ(window->Memo1->toPlainText(), EnglishLines.join(QLatin1Char('\n')));
 }
 
