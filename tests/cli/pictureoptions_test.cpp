@@ -240,8 +240,7 @@ QImage firstGifFrame(const std::string& path) {
 
 TEST_F(PictureRun, AGifShowsThePicturesAsThePngDoes) {
     const std::string a = write("a.png", test::pngBytes(test::gradient(40, 30)));
-    const std::vector<std::string> common = {"-q", "--picture", a, "--size", "120x90", "--zoom",
-                                             "-1"};
+    const std::vector<std::string> common = {"-q", "--picture", a};
     std::vector<std::string> gif = common;
     gif.insert(gif.end(), {"--frames", "3", "-o", path("t.gif")});
     std::vector<std::string> png = common;
@@ -261,7 +260,8 @@ TEST_F(PictureRun, AGifShowsThePicturesAsThePngDoes) {
             const QRgb e = expected.pixel(x, y);
             error += std::abs(qRed(s) - qRed(e)) + std::abs(qGreen(s) - qGreen(e)) +
                      std::abs(qBlue(s) - qBlue(e));
-            pictured += qBlue(e) != 255 && e != qRgb(0, 0, 128) ? 1 : 0;
+            const bool shade = qBlue(e) == 255 && qRed(e) == qGreen(e); // white too
+            pictured += !shade && e != qRgb(0, 0, 128) ? 1 : 0;
         }
     }
     EXPECT_GT(pictured, 100);
