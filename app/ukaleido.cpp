@@ -10,6 +10,7 @@
 #include "panellayout.h"
 #include "placement.h"
 #include "rigidring.h"
+#include "scenepictures.h"
 #include "spinedit.h"
 #include "turnsavejob.h"
 #include "zoom.h"
@@ -161,11 +162,15 @@ void Tfkaleido::Paintbox1Paint() {
         // A count on its way to one with a rigid ring ("1" of "12") is no
         // error: the surface says why it is empty, and nothing saves it.
         const bool missing = rigidRingMissing();
-        for (QAction* action : {SaveImageAction, CopyImageAction, SaveAnimationAction}) {
+        for (QAction* action :
+             {SaveImageAction, CopyImageAction, SaveAnimationAction, SaveNetAction}) {
             action->setEnabled(!missing);
         }
         if (frame.width > 0 && frame.height > 0) {
-            QImage picture = m_painter(frame);
+            const ScenePictures* pictures = shownPictures();
+            QImage picture = pictures != nullptr
+                                 ? m_picturePainter.paint(frame, pictures->images, pictures->faces)
+                                 : m_painter(frame);
             if (picture.isNull()) {
                 throw PlatformError(ResourcesExhaustedText);
             }

@@ -19,7 +19,9 @@
 
 #include "errorguard.h"
 #include "frame.h"
+#include "framepainter.h"
 #include "kaleidomodel.h"
+#include "netdialogs.h"
 #include "savetargets.h"
 #include "settings.h"
 
@@ -28,6 +30,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -43,6 +47,8 @@ namespace kaleido {
 class PaintBox;
 class SpinEdit;
 class TurnSaveJob;
+struct PictureFailure;
+struct ScenePictures;
 
 // Turns a finished frame into the picture for the drawing surface; a null
 // image for a surface that is not empty means the image could not be made.
@@ -90,9 +96,15 @@ public:
     QAction* SaveAnimationAction = nullptr;
     // Checked: the ring of rigid tetrahedra instead of the turning ring.
     QAction* RigidAction = nullptr;
+    // "Bilder auf den Flächen …" and, while the rigid ring is shown,
+    // "Faltvorlage speichern …".
+    QAction* FacePicturesAction = nullptr;
+    QAction* SaveNetAction = nullptr;
     // Where "Bild speichern …" and "Animation speichern …" save to.
     PictureChooser ChoosePicture = askForPicture;
     AnimationChooser ChooseAnimation = askForAnimation;
+    FacePicturesChooser ChooseFacePictures = askForFacePictures;
+    NetChooser ChooseNet = askForNet;
 
 public slots:
     void S7C();
@@ -112,6 +124,8 @@ public slots:
     void saveImage();
     void copyImage();
     void saveAnimation();
+    void chooseFacePictures();
+    void saveNetTemplate();
     // Ctrl+Q and Ctrl+W: as the title bar's close button.
     void closeWindow();
 
@@ -138,6 +152,13 @@ public:
     // `memoryAvailable` bytes (0: what the system reports); its end shows at
     // most one box.
     void saveAnimationAs(const ExportRequest& request, std::int64_t memoryAvailable = 0);
+    // Reads the pictures and lays them onto the faces from the next redraw
+    // on; a file that cannot be read is shown in one box and keeps the
+    // pictures there were. An empty list takes them off.
+    bool setFacePictures(const std::vector<WindowPicture>& pictures);
+    const std::vector<WindowPicture>& facePictures() const { return m_pictures; }
+    // Writes the paper net of the ring shown; a failure is shown in one box.
+    void saveNet(const NetTarget& target);
     // The run of "Animation speichern …" under way, or null.
     TurnSaveJob* animationSave() const { return m_turnSave; }
 
@@ -157,10 +178,21 @@ private:
     void bindEvents();
     void buildActions();
     void showSaveFailure(const QString& what, const QString& reason);
+    void buildPictureActions();
+    // The pictures placed on the ring of the controls' count, edge length,
+    // elevation and model; null without pictures.
+    const ScenePictures* shownPictures();
 
     FramePainter m_painter;
     bool m_placed = false;
     TurnSaveJob* m_turnSave = nullptr; // a child; null when no run is under way
+
+    std::vector<WindowPicture> m_pictures;
+    std::vector<QImage> m_pictureImages; // read once, in the order of m_pictures
+    // Placed for the settings in m_placedFor; made again when they change.
+    std::shared_ptr<ScenePictures> m_placedPictures;
+    ExportSettings m_picturesPlacedFor;
+    PicturePool m_picturePainter;
 };
 
 } // namespace kaleido

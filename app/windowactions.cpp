@@ -84,6 +84,7 @@ void Tfkaleido::buildActions() {
     RigidAction->setObjectName(QStringLiteral("RigidAction"));
     RigidAction->setCheckable(true);
     connect(RigidAction, &QAction::toggled, this, &Tfkaleido::Paintbox1Paint);
+    buildPictureActions();
 
     auto* input = new SurfaceInput(Paintbox1);
     connect(input, &SurfaceInput::zoomClicks, this, &Tfkaleido::zoomByClicks);

@@ -8,6 +8,7 @@
 #include "pictureexport.h"
 #include "savetargets.h"
 #include "scene.h"
+#include "scenepictures.h"
 #include "spinedit.h"
 #include "turnsavejob.h"
 
@@ -32,6 +33,9 @@ ExportSettings Tfkaleido::shownSettings() const {
     settings.height = surface.height();
     settings.pixelRatio = Paintbox1->devicePixelRatioF();
     settings.rigid = rigidShown();
+    for (const WindowPicture& picture : m_pictures) {
+        settings.pictures.push_back({picture.path.toStdString(), picture.turn});
+    }
     return settings;
 }
 
@@ -53,7 +57,8 @@ void Tfkaleido::saveImage() {
 }
 
 void Tfkaleido::savePicture(const PictureTarget& target) {
-    const auto failure = exportPicture(shownSettings(), target.format, target.path.toStdString());
+    const auto failure = exportPicture(shownSettings(), target.format, target.path.toStdString(),
+                                       nullptr, shownPictures());
     if (!failure) {
         return;
     }
@@ -67,8 +72,11 @@ void Tfkaleido::savePicture(const PictureTarget& target) {
 void Tfkaleido::copyImage() {
     Guard.run([this] {
         const auto scene = std::make_unique<Scene>();
-        composeScene(shownSettings(), *scene);
-        const QImage picture = paintFrame(scene->frame);
+        const ScenePictures* pictures = shownPictures();
+        composeScene(shownSettings(), *scene, pictures);
+        const QImage picture = pictures != nullptr
+                                   ? paintFrame(scene->frame, pictures->images, pictures->faces)
+                                   : paintFrame(scene->frame);
         if (picture.isNull()) {
             throw PlatformError(ResourcesExhaustedText);
         }

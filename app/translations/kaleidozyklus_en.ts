@@ -15,6 +15,22 @@
 <context>
     <name>kaleido::Tfkaleido</name>
     <message>
+        <source>Bilder auf den Flächen …</source>
+        <translation>Pictures on the faces …</translation>
+    </message>
+    <message>
+        <source>Faltvorlage speichern …</source>
+        <translation>Save paper net …</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gelesen werden.</source>
+        <translation>The picture could not be read.</translation>
+    </message>
+    <message>
+        <source>Die Faltvorlage konnte nicht gespeichert werden.</source>
+        <translation>The paper net could not be saved.</translation>
+    </message>
+    <message>
         <source>PNG-Bild (*.png)</source>
         <translation>PNG image (*.png)</translation>
     </message>
@@ -197,6 +213,133 @@
     <message>
         <source>Starre Tetraeder</source>
         <translation>Rigid tetrahedra</translation>
+    </message>
+</context>
+<context>
+    <name>kaleido::PictureRows</name>
+    <message>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Drehwinkel</source>
+        <translation>Turn angle</translation>
+    </message>
+    <message>
+        <source>kein Bild</source>
+        <translation>no picture</translation>
+    </message>
+    <message>
+        <source>Durchsuchen …</source>
+        <translation>Browse …</translation>
+    </message>
+    <message>
+        <source>Leeren</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Bild wählen</source>
+        <translation>Choose a picture</translation>
+    </message>
+    <message>
+        <source>Bilder (*.png *.jpg *.jpeg)</source>
+        <translation>Pictures (*.png *.jpg *.jpeg)</translation>
+    </message>
+</context>
+<context>
+    <name>kaleido::NetDialogs</name>
+    <message>
+        <source>PDF-Dokument (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>SVG-Grafik (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>JSON-Daten (*.json)</source>
+        <translation>JSON data (*.json)</translation>
+    </message>
+    <message>
+        <source>Bilder auf den Flächen</source>
+        <translation>Pictures on the faces</translation>
+    </message>
+    <message>
+        <source>Jedes Bild liegt auf den Flächen, die beim gewählten Drehwinkel zum Betrachter zeigen.
+Teilen sich zwei Bilder eine Fläche, gilt das spätere.</source>
+        <translation>Each picture lies on the faces that look at the viewer at its turn angle.
+Where two pictures share a face, the later one wins.</translation>
+    </message>
+    <message>
+        <source>Faltvorlage speichern</source>
+        <translation>Save paper net</translation>
+    </message>
+    <message>
+        <source>A4 (210 × 297 mm)</source>
+        <translation>A4 (210 × 297 mm)</translation>
+    </message>
+    <message>
+        <source>Letter (215,9 × 279,4 mm)</source>
+        <translation>Letter (215.9 × 279.4 mm)</translation>
+    </message>
+    <message>
+        <source>Papier:</source>
+        <translation>Paper:</translation>
+    </message>
+    <message>
+        <source>so groß, wie es passt</source>
+        <translation>as large as fits</translation>
+    </message>
+    <message>
+        <source>Gelenkkante:</source>
+        <translation>Hinge edge:</translation>
+    </message>
+    <message>
+        <source>Bilder auf den Flächen:</source>
+        <translation>Pictures on the faces:</translation>
+    </message>
+</context>
+<context>
+    <name>kaleido::PictureFailureText</name>
+    <message>
+        <source>„%1“ lässt sich nicht lesen: %2</source>
+        <translation>“%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>„%1“ ist leer.</source>
+        <translation>“%1” is empty.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist zu groß für ein Bild.</source>
+        <translation>“%1” is too large for a picture.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist weder ein PNG- noch ein JPEG-Bild.</source>
+        <translation>“%1” is neither a PNG nor a JPEG picture.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine lesbare %2-Datei.</source>
+        <translation>“%1” is not a readable %2 file.</translation>
+    </message>
+    <message>
+        <source>„%1“ hat keine Bildpunkte.</source>
+        <translation>“%1” has no pixels.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist %2 × %3 Bildpunkte groß, mehr als %4 je Seite.</source>
+        <translation>“%1” is %2 × %3 pixels, more than %4 a side.</translation>
+    </message>
+    <message>
+        <source>Mit %1 langen Gelenkkanten passt die Vorlage nicht auf %2; höchstens %3 mm passen.</source>
+        <translation>With hinge edges of %1 the net does not fit on %2; at most %3 mm fit.</translation>
+    </message>
+    <message>
+        <source>Mit %1 langen Gelenkkanten passt die Vorlage nicht auf %2.</source>
+        <translation>With hinge edges of %1 the net does not fit on %2.</translation>
+    </message>
+    <message>
+        <source>Eine SVG-Datei fasst eine Seite, die Vorlage braucht %1. Als PDF speichern oder kleinere Gelenkkanten wählen.</source>
+        <translation>An SVG file holds one page, and the net needs %1. Save it as PDF or choose shorter hinge edges.</translation>
     </message>
 </context>
 </TS>

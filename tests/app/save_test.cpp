@@ -230,9 +230,10 @@ TEST_F(SaveTest, CtrlCCopiesThePictureUnlessATextFieldHasTheFocus) {
 }
 
 TEST_F(SaveTest, TheSurfaceOpensTheMenuOnARightClickOrTheMenuKey) {
-    const QStringList texts{QStringLiteral("Bild speichern …"), QStringLiteral("Bild kopieren"),
-                            QStringLiteral("Animation speichern …"),
-                            QStringLiteral("Starre Tetraeder")};
+    const QStringList texts{
+        QStringLiteral("Bild speichern …"),         QStringLiteral("Bild kopieren"),
+        QStringLiteral("Animation speichern …"),    QStringLiteral("Starre Tetraeder"),
+        QStringLiteral("Bilder auf den Flächen …"), QStringLiteral("Faltvorlage speichern …")};
     QStringList shown;
     for (const QAction* action : window->SurfaceMenu->actions()) {
         shown << action->text();

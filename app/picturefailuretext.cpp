@@ -1,0 +1,86 @@
+#include "picturefailuretext.h"
+
+#include "errorguard.h"
+#include "turnsavejob.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace kaleido {
+namespace {
+
+QString text(const char* source) {
+    return QCoreApplication::translate("kaleido::PictureFailureText", source);
+}
+
+QString millimetres(double mm) {
+    return QLocale().toString(mm, 'g', 6) + QStringLiteral(" mm");
+}
+
+} // namespace
+
+QString pictureFailureText(const PictureFailure& failure) {
+    using Kind = PictureFailure::Kind;
+    const QString name = QString::fromStdString(failure.path);
+    switch (failure.kind) {
+    case Kind::Unreadable:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "„%1“ lässt sich nicht lesen: %2"))
+            .arg(name, QString::fromStdString(failure.reason));
+    case Kind::Empty:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText", "„%1“ ist leer.")).arg(name);
+    case Kind::FileTooLarge:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "„%1“ ist zu groß für ein Bild."))
+            .arg(name);
+    case Kind::UnknownFormat:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "„%1“ ist weder ein PNG- noch ein JPEG-Bild."))
+            .arg(name);
+    case Kind::Damaged:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "„%1“ ist keine lesbare %2-Datei."))
+            .arg(name, QString::fromStdString(failure.format));
+    case Kind::NoPixels:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText", "„%1“ hat keine Bildpunkte."))
+            .arg(name);
+    case Kind::TooLarge:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "„%1“ ist %2 × %3 Bildpunkte groß, mehr als %4 je Seite."))
+            .arg(name)
+            .arg(failure.width)
+            .arg(failure.height)
+            .arg(MaxPictureSide);
+    case Kind::NoMemory:
+        break;
+    }
+    return platformText(ResourcesExhaustedText);
+}
+
+QString netFailureText(const ExportFailure& failure) {
+    using Kind = ExportFailure::Kind;
+    switch (failure.kind) {
+    case Kind::Picture:
+        return pictureFailureText(failure.picture);
+    case Kind::NetTooLarge:
+        return failure.largestHingeMm > 0
+                   ? text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                            "Mit %1 langen Gelenkkanten passt die Vorlage nicht "
+                                            "auf %2; höchstens %3 mm passen."))
+                         .arg(millimetres(failure.hingeMm), QString::fromStdString(failure.paper))
+                         .arg(failure.largestHingeMm)
+                   : text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                            "Mit %1 langen Gelenkkanten passt die Vorlage nicht "
+                                            "auf %2."))
+                         .arg(millimetres(failure.hingeMm), QString::fromStdString(failure.paper));
+    case Kind::NetPages:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "Eine SVG-Datei fasst eine Seite, die Vorlage braucht %1. "
+                                      "Als PDF speichern oder kleinere Gelenkkanten wählen."))
+            .arg(failure.pages);
+    default:
+        return saveFailureReason(failure);
+    }
+}
+
+} // namespace kaleido

@@ -1,0 +1,103 @@
+#include "picturerows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+namespace kaleido {
+namespace {
+
+constexpr std::int32_t DegreesPerTurn = 360;
+constexpr std::int32_t QuarterTurn = 90;
+
+QString text(const char* source) {
+    return QCoreApplication::translate("kaleido::PictureRows", source);
+}
+
+QString startFolder(const QString& current) {
+    if (!current.isEmpty()) {
+        return QFileInfo(current).absolutePath();
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+} // namespace
+
+std::int32_t defaultPictureTurn(int row) {
+    return (row * QuarterTurn) % DegreesPerTurn;
+}
+
+PictureRows::PictureRows(QWidget* parent) : QWidget(parent) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(new QLabel(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Bild"))), 0, 1);
+    grid->addWidget(new QLabel(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Drehwinkel"))), 0,
+                    4);
+    for (int row = 0; row < PictureRowCount; ++row) {
+        Row& r = m_rows[static_cast<std::size_t>(row)];
+        const int line = row + 1;
+        grid->addWidget(new QLabel(QString::number(line)), line, 0);
+        r.path = new QLineEdit(this);
+        r.path->setObjectName(QStringLiteral("PicturePath%1").arg(line));
+        r.path->setMinimumWidth(260);
+        r.path->setPlaceholderText(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "kein Bild")));
+        r.browse =
+            new QPushButton(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Durchsuchen …")), this);
+        r.browse->setObjectName(QStringLiteral("PictureBrowse%1").arg(line));
+        r.clear = new QPushButton(text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Leeren")), this);
+        r.clear->setObjectName(QStringLiteral("PictureClear%1").arg(line));
+        r.turn = new QSpinBox(this);
+        r.turn->setObjectName(QStringLiteral("PictureTurn%1").arg(line));
+        r.turn->setRange(0, DegreesPerTurn - 1);
+        r.turn->setSuffix(QStringLiteral(" °"));
+        r.turn->setWrapping(true);
+        r.turn->setValue(defaultPictureTurn(row));
+        grid->addWidget(r.path, line, 1);
+        grid->addWidget(r.browse, line, 2);
+        grid->addWidget(r.clear, line, 3);
+        grid->addWidget(r.turn, line, 4);
+        connect(r.browse, &QPushButton::clicked, this, [this, row] { browse(row); });
+        connect(r.clear, &QPushButton::clicked, r.path, &QLineEdit::clear);
+    }
+}
+
+void PictureRows::setPictures(const std::vector<WindowPicture>& pictures) {
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const bool given = row < pictures.size();
+        m_rows[row].path->setText(given ? pictures[row].path : QString());
+        m_rows[row].turn->setValue(given ? pictures[row].turn
+                                         : defaultPictureTurn(static_cast<int>(row)));
+    }
+}
+
+std::vector<WindowPicture> PictureRows::pictures() const {
+    std::vector<WindowPicture> chosen;
+    for (const Row& r : m_rows) {
+        const QString path = r.path->text().trimmed();
+        if (!path.isEmpty()) {
+            chosen.push_back({path, r.turn->value()});
+        }
+    }
+    return chosen;
+}
+
+void PictureRows::browse(int row) {
+    QLineEdit* edit = m_rows[static_cast<std::size_t>(row)].path;
+    const QString path = QFileDialog::getOpenFileName(
+        this, text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Bild wählen")),
+        startFolder(edit->text()),
+        text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Bilder (*.png *.jpg *.jpeg)")));
+    if (!path.isEmpty()) {
+        edit->setText(path);
+    }
+}
+
+} // namespace kaleido

@@ -1,0 +1,248 @@
+// "Bilder auf den Flächen …" and "Faltvorlage speichern …": the window lays
+// the pictures onto the faces as the exporter does, keeps what it had when a
+// file cannot be read, and writes the paper net the exporter writes.
+#include "netdialogs.h"
+#include "netexport.h"
+#include "pictureexport.h"
+#include "picturerows.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A smooth picture in strong colours, so that faces carrying it show.
+QByteArray gradientPng(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(255 * x / width, 200, 255 * y / height / 2));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class PicturesWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        picture = file("sun.png");
+        QFile out(picture);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(gradientPng(64, 48));
+    }
+
+    QString file(const char* name) const {
+        return QDir(folder.path()).filePath(QLatin1String(name));
+    }
+
+    QList<QMessageBox*> boxes() const { return window->findChildren<QMessageBox*>(); }
+
+    // The exporter's PNG of what the window's controls show.
+    QImage exportedPicture() const {
+        QByteArray bytes;
+        EXPECT_FALSE(encodePicture(window->shownSettings(), OutputFormat::Png, "shown.png", bytes));
+        return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
+    }
+
+    QTemporaryDir folder;
+    QString picture;
+};
+
+TEST_F(PicturesWindowTest, TheMenuOffersPicturesAlwaysAndTheNetWithTheRigidRing) {
+    ASSERT_NE(window->FacePicturesAction, nullptr);
+    ASSERT_NE(window->SaveNetAction, nullptr);
+    EXPECT_EQ(window->FacePicturesAction->text(), QStringLiteral("Bilder auf den Flächen …"));
+    EXPECT_EQ(window->SaveNetAction->text(), QStringLiteral("Faltvorlage speichern …"));
+    EXPECT_TRUE(window->FacePicturesAction->isVisible());
+    EXPECT_FALSE(window->SaveNetAction->isVisible());
+    window->RigidAction->trigger();
+    EXPECT_TRUE(window->SaveNetAction->isVisible());
+    window->SpinEdit1->setText(QStringLiteral("7"));
+    EXPECT_FALSE(window->SaveNetAction->isEnabled());
+    window->SpinEdit1->setText(QStringLiteral("8"));
+    EXPECT_TRUE(window->SaveNetAction->isEnabled());
+    window->RigidAction->trigger();
+    EXPECT_FALSE(window->SaveNetAction->isVisible());
+}
+
+TEST_F(PicturesWindowTest, TheSurfaceShowsThePicturesAsTheExporterDrawsThem) {
+    const QImage plain = window->Paintbox1->picture();
+    window->ChooseFacePictures = [this](QWidget*, const std::vector<WindowPicture>& current) {
+        EXPECT_TRUE(current.empty());
+        return std::optional(std::vector<WindowPicture>{{picture, 0}, {picture, 180}});
+    };
+    window->chooseFacePictures();
+    ASSERT_EQ(window->facePictures().size(), 2u);
+    EXPECT_NE(window->Paintbox1->picture(), plain);
+    for (const bool rigid : {false, true}) {
+        SCOPED_TRACE(rigid ? "rigid" : "turning");
+        if (rigid) {
+            window->RigidAction->trigger();
+        }
+        for (const char* turn : {"0", "37", "180"}) {
+            window->SpinEdit4->setText(QLatin1String(turn));
+            EXPECT_EQ(window->Paintbox1->picture().convertToFormat(QImage::Format_RGB32),
+                      exportedPicture())
+                << "turn " << turn;
+        }
+    }
+    // Taking them off again gives the plain ring.
+    EXPECT_TRUE(window->setFacePictures({}));
+    window->RigidAction->trigger();
+    window->SpinEdit4->setText(QStringLiteral("0"));
+    EXPECT_EQ(window->Paintbox1->picture(), plain);
+}
+
+TEST_F(PicturesWindowTest, AFileThatCannotBeReadShowsOneBoxAndKeepsThePictures) {
+    ASSERT_TRUE(window->setFacePictures({{picture, 90}}));
+    const QImage shown = window->Paintbox1->picture();
+    QFile bad(file("bad.png"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    const struct {
+        QString path;
+        QString says;
+    } cases[] = {
+        {file("bad.png"), QStringLiteral("ist weder ein PNG- noch ein JPEG-Bild.")},
+        {file("missing.png"), QStringLiteral("lässt sich nicht lesen")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_FALSE(window->setFacePictures({{picture, 0}, {c.path, 90}}));
+        const QList<QMessageBox*> open = boxes();
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_TRUE(open.front()->text().startsWith(
+            QStringLiteral("Das Bild konnte nicht gelesen werden.\n\n„") + c.path));
+        EXPECT_TRUE(open.front()->text().contains(c.says));
+        delete open.front();
+        EXPECT_EQ(window->facePictures(), (std::vector<WindowPicture>{{picture, 90}}));
+        EXPECT_EQ(window->Paintbox1->picture(), shown);
+    }
+}
+
+TEST_F(PicturesWindowTest, SavesTheNetTheExporterWrites) {
+    window->RigidAction->trigger();
+    window->SpinEdit1->setText(QStringLiteral("8"));
+    for (const char* name : {"net.json", "net.svg", "net.pdf"}) {
+        SCOPED_TRACE(name);
+        const NetTarget target{file(name), false, 30.0, {{picture, 0}}};
+        window->ChooseNet = [&](QWidget*, const std::vector<WindowPicture>&) {
+            return std::optional(target);
+        };
+        window->SaveNetAction->trigger();
+        EXPECT_TRUE(boxes().isEmpty());
+        const QByteArray saved = contents(target.path);
+        ASSERT_FALSE(saved.isEmpty());
+        if (std::string(name) == "net.json") {
+            // What the exporter makes of the same settings.
+            ExportSettings settings = window->shownSettings();
+            settings.rigid = true;
+            settings.pictures = {{picture.toStdString(), 0}};
+            ScenePictures pictures;
+            ASSERT_FALSE(loadScenePictures(settings, false, pictures));
+            NetRequest request;
+            request.settings = settings;
+            request.hingeMm = 30.0;
+            request.format = OutputFormat::Json;
+            request.pictures = pictures.images;
+            request.facePictures = &pictures.faces;
+            QByteArray expected;
+            ASSERT_FALSE(encodeNet(request, expected));
+            EXPECT_EQ(saved, expected);
+        } else if (std::string(name) == "net.pdf") {
+            EXPECT_TRUE(saved.startsWith("%PDF-"));
+        } else {
+            EXPECT_TRUE(saved.contains("<image"));
+        }
+    }
+}
+
+TEST_F(PicturesWindowTest, ANetThatCannotBeMadeShowsOneGermanBoxAndReplacesNothing) {
+    window->RigidAction->trigger();
+    QFile old(file("net.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    const struct {
+        NetTarget target;
+        QString says;
+    } cases[] = {
+        {{file("net.pdf"), false, 400.0, {}}, QStringLiteral("passt die Vorlage nicht auf A4")},
+        {{file("net.pdf"), true, 20.0, {{file("missing.png"), 0}}},
+         QStringLiteral("lässt sich nicht lesen")},
+        {{file("none/net.pdf"), false, 0.0, {}}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.path.toStdString());
+        window->saveNet(c.target);
+        const QList<QMessageBox*> open = boxes();
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_TRUE(open.front()->text().startsWith(
+            QStringLiteral("Die Faltvorlage konnte nicht gespeichert werden.")));
+        EXPECT_TRUE(open.front()->text().contains(c.says)) << open.front()->text().toStdString();
+        delete open.front();
+        EXPECT_EQ(contents(file("net.pdf")), QByteArray("earlier"));
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // sun, net
+}
+
+TEST(PictureRowsTest, KeepsTheFilledRowsInOrderWithTheirTurns) {
+    PictureRows rows;
+    for (int row = 0; row < PictureRowCount; ++row) {
+        EXPECT_EQ(rows.turnEdit(row)->value(), defaultPictureTurn(row));
+    }
+    EXPECT_EQ(defaultPictureTurn(3), 270);
+    EXPECT_TRUE(rows.pictures().empty());
+    rows.setPictures({{QStringLiteral("a.png"), 10}, {QStringLiteral("b.jpg"), 350}});
+    EXPECT_EQ(rows.pictures(), (std::vector<WindowPicture>{{QStringLiteral("a.png"), 10},
+                                                           {QStringLiteral("b.jpg"), 350}}));
+    rows.pathEdit(0)->clear();
+    rows.pathEdit(3)->setText(QStringLiteral("  d.png "));
+    EXPECT_EQ(rows.pictures(), (std::vector<WindowPicture>{{QStringLiteral("b.jpg"), 350},
+                                                           {QStringLiteral("d.png"), 270}}));
+    rows.setPictures({});
+    EXPECT_TRUE(rows.pictures().empty());
+    EXPECT_EQ(rows.turnEdit(1)->value(), 90);
+}
+
+TEST(NetPathTest, KeepsAKnownExtensionAndElseAddsTheFilters) {
+    const struct {
+        const char* chosen;
+        const char* filter;
+        const char* path;
+    } cases[] = {
+        {"net.pdf", "svg", "net.pdf"},     {"net.SVG", "pdf", "net.SVG"},
+        {"net.json", "pdf", "net.json"},   {"net", "pdf", "net.pdf"},
+        {"net.png", "svg", "net.png.svg"}, {"a.b/net", "json", "a.b/net.json"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(netPath(QLatin1String(c.chosen), QLatin1String(c.filter)), QLatin1String(c.path));
+    }
+}
+
+} // namespace
+} // namespace kaleido
