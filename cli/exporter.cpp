@@ -56,6 +56,22 @@ int report(const ExportFailure& failure, std::ostream& err,
     return failure.isUsage() ? ExitUsage : ExitWriteFailed;
 }
 
+// The pictures read once for the whole export, and how much of each shows.
+std::optional<ExportFailure> preparePictures(const ExportRequest& request,
+                                             const ExportSettings& settings, OutputFormat format,
+                                             std::ostream& err, ScenePictures& pictures) {
+    if (auto failure = prepareScenePictures(settings, format, pictures)) {
+        return failure;
+    }
+    if (!request.quiet) {
+        for (std::size_t i = 0; i < pictures.faces.shownShare.size(); ++i) {
+            err << ProgramName << ": "
+                << shareLine(settings.pictures[i], pictures.faces.shownShare[i]) << '\n';
+        }
+    }
+    return std::nullopt;
+}
+
 // The paper net, in the language the user reads.
 int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
     NetRequest net;
@@ -68,6 +84,19 @@ int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
                                                                    : GuideLanguage::German;
     const StopOnSignal stopper;
     const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
+    const auto pictures = std::make_unique<ScenePictures>();
+    if (!request.settings.pictures.empty()) {
+        // The net is the rigid ring's; its SVG embeds the images itself, so
+        // no copies made for the picture's SVG.
+        ExportSettings rigid = request.settings;
+        rigid.rigid = true;
+        if (const auto failure =
+                preparePictures(request, rigid, OutputFormat::Pdf, err, *pictures)) {
+            return report(*failure, err, stopSignal);
+        }
+        net.pictures = pictures->images;
+        net.facePictures = &pictures->faces;
+    }
     if (request.output != "-") {
         const auto failure = exportNet(net, request.output, nullptr, &stopper.flag());
         return failure ? report(*failure, err, stopSignal) : ExitOk;
@@ -78,21 +107,6 @@ int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
     }
     return writeStandardOutput(
         out, err, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-// The pictures read once for the whole export, and how much of each shows.
-std::optional<ExportFailure> preparePictures(const ExportRequest& request, std::ostream& err,
-                                             ScenePictures& pictures) {
-    if (auto failure = prepareScenePictures(request.settings, request.format, pictures)) {
-        return failure;
-    }
-    if (!request.quiet) {
-        for (std::size_t i = 0; i < pictures.faces.shownShare.size(); ++i) {
-            err << ProgramName << ": "
-                << shareLine(request.settings.pictures[i], pictures.faces.shownShare[i]) << '\n';
-        }
-    }
-    return std::nullopt;
 }
 
 int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& err) {
@@ -111,7 +125,8 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
     const auto pictures = std::make_unique<ScenePictures>();
     const ScenePictures* shared = nullptr;
     if (!request.settings.pictures.empty()) {
-        if (const auto failure = preparePictures(request, err, *pictures)) {
+        if (const auto failure =
+                preparePictures(request, request.settings, request.format, err, *pictures)) {
             return report(*failure, err, stopSignal);
         }
         shared = pictures.get();

@@ -36,13 +36,13 @@ std::span<const HelpSection> exportHelpSections() {
          "languages (LANGUAGE, LANG) put English before German. The ring closes with\n"
          "two tabs glued onto the outside of the first tetrahedron. A PDF takes as\n"
          "many pages as the net needs; an SVG holds one page."},
-        {"PICTURES",
-         "--picture FILE@DEG lays a PNG or JPEG picture onto the faces that face the\n"
-         "viewer at turning angle DEG, scaled to cover the ring's outline there, so\n"
-         "that the ring shows it when turned there; the PNG and SVG show the pictures.\n"
-         "The last '@' starts DEG: a name with '@' in it needs its angle (me@2x.png@0).\n"
-         "Standard error says how much of each picture shows, later pictures taking\n"
-         "the faces they share with earlier ones."},
+        {"PICTURES", "--picture FILE@DEG lays a PNG or JPEG picture onto the faces that face the\n"
+                     "viewer at turning angle DEG, scaled to cover the ring's outline there, so\n"
+                     "that the ring shows it when turned there; the PNG, the SVG and the paper\n"
+                     "net's PDF and SVG show the pictures. A face that several pictures want goes\n"
+                     "to the one it faces most squarely. The last '@' starts DEG: a name with '@'\n"
+                     "in it needs its angle (me@2x.png@0). Standard error says how much of each\n"
+                     "picture shows."},
         {"PROGRESS", "Progress goes to standard error: a bar as wide as the terminal, otherwise a\n"
                      "line every few seconds. Ctrl+C stops a run; no half-written file is left\n"
                      "behind."},

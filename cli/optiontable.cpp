@@ -176,7 +176,7 @@ const std::vector<OptionSpec>& optionTable() {
         {"--picture", "", true, addPicture, "FILE[@DEG]",
          "lay the picture FILE (PNG or JPEG) onto the faces that face the viewer at turning "
          "angle DEG, up to four times (DEG by default 0, 90, 180, 270 in the order given); "
-         "where two share faces, the later wins"},
+         "a face that several want goes to the one it faces most squarely"},
         {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
          "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
         {"--scale", "", true,

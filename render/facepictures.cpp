@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace kaleido {
@@ -61,6 +62,26 @@ void buildPose(std::int32_t count, std::int32_t edgeLength, std::int32_t elevati
         pose.front[k] = IsFrontFace(m, f.A, f.B, f.C);
     }
     pose.showsAnything = pose.right > pose.left || pose.bottom > pose.top;
+}
+
+// The cosine between the tilted face's outward normal and the direction to
+// the viewer (+x, where the pass looks from). Plain doubles, never
+// contracted, so that equal poses compare equal on every platform.
+double facingCosine(const KaleidoModel& m, const TFace& f) {
+    const TPoint3D& a = m.Vertices[f.A];
+    const TPoint3D& b = m.Vertices[f.B];
+    const TPoint3D& c = m.Vertices[f.C];
+    const double ux = b.x - a.x;
+    const double uy = b.y - a.y;
+    const double uz = b.z - a.z;
+    const double vx = c.x - a.x;
+    const double vy = c.y - a.y;
+    const double vz = c.z - a.z;
+    const double nx = uy * vz - uz * vy;
+    const double ny = uz * vx - ux * vz;
+    const double nz = ux * vy - uy * vx;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    return length > 0 ? nx / length : 0.0;
 }
 
 // Projected points to picture pixels: the picture scaled to cover the
@@ -183,6 +204,9 @@ FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
                              std::int32_t elevationDegrees, bool rigid,
                              std::span<const PictureFrame> pictures) {
     FacePictures result;
+    // How squarely each face looked at the viewer under the picture it has.
+    std::array<double, ModelCapacity> best{};
+    best.fill(-std::numeric_limits<double>::infinity());
     std::vector<std::unique_ptr<Pose>> poses;
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         const PictureFrame& picture = pictures[p];
@@ -201,7 +225,13 @@ FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
                 piece.picture = static_cast<std::int32_t>(p);
                 piece.corners = {cover(pose->points[f.A]), cover(pose->points[f.B]),
                                  cover(pose->points[f.C])};
-                if (triangleArea(piece.corners) > edgeOn) {
+                if (triangleArea(piece.corners) <= edgeOn) {
+                    continue;
+                }
+                // At or above: of equals by symmetry, the later picture wins.
+                const double facing = facingCosine(m, f);
+                if (facing >= best[k]) {
+                    best[k] = facing;
                     result.faces[k] = piece;
                 }
             }

@@ -1,12 +1,15 @@
 #pragma once
 // Pictures laid onto the ring's faces. Each picture belongs to a turning
 // angle: at that angle the faces that look at the viewer (as the drawing pass
-// tilts and projects them) get the picture, scaled to cover the outline of
-// the whole ring there, centred, aspect kept, the rest cropped. Where two
-// pictures claim a face the later one wins. A face keeps its piece of picture
-// at every other angle, and on paper, so the folded ring shows the picture
-// again when it is turned there. Plain C++: the toolkit's images stay at the
-// edges; here a picture is only its size.
+// tilts and projects them) may take the picture, scaled to cover the outline
+// of the whole ring there, centred, aspect kept, the rest cropped. A face
+// looks at the viewer for about half a turn, so several pictures may want
+// it: it goes to the one at whose angle it looks at the viewer most squarely
+// (the largest cosine between its outward normal and the way to the viewer),
+// and where two tie exactly, to the later one. A face keeps its piece of
+// picture at every other angle, and on paper, so the folded ring shows each
+// picture as well as it can when it is turned there. Plain C++: the
+// toolkit's images stay at the edges; here a picture is only its size.
 
 #include "frame.h"
 #include "kaleidomodel.h"
@@ -44,16 +47,16 @@ struct FacePicture {
 struct FacePictures {
     // By index into the model's face table (DrawnFace::face).
     std::array<FacePicture, ModelCapacity> faces{};
-    // Per picture: of what the ring shows of it at its angle (the faces in
-    // front, each where it is not hidden behind another), the share that
-    // still shows it after later pictures took their faces (0..1); 0 when
-    // the ring shows nothing there.
+    // Per picture: of what the ring shows at its angle (the faces in front,
+    // each where it is not hidden behind another), the share that shows this
+    // picture once every face has gone to the picture it faces most squarely
+    // (0..1); 0 when the ring shows nothing there.
     std::vector<double> shownShare;
 };
 
 // The ring the settings describe (rigid or not), tilted by the elevation.
-// A face seen edge-on at a picture's angle shows nothing of it and keeps
-// what it had. No pictures, or a ring that builds no faces, leaves every
+// A face seen edge-on at a picture's angle shows nothing of it and is not
+// given to it. No pictures, or a ring that builds no faces, leaves every
 // face plain.
 FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
                              std::int32_t elevationDegrees, bool rigid,

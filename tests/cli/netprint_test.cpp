@@ -1,56 +1,19 @@
 // The paper net's PDF as a printer gets it: the real program, with the
 // user's language in its environment, read back by poppler's pdfinfo,
 // pdftoppm and pdftotext. Skipped where those are missing.
+#include "shellrun.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 namespace kaleido {
 namespace {
-
-struct Shell {
-    int status;
-    std::string output;
-};
-
-Shell shell(const std::string& command) {
-#ifdef _WIN32
-    static_cast<void>(command);
-    return {-1, {}};
-#else
-    Shell result{-1, {}};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        result.output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-#endif
-}
-
-std::string quoted(const std::string& text) {
-    return "'" + std::regex_replace(text, std::regex("'"), "'\\''") + "'";
-}
-
-bool popplerThere() {
-    return shell("pdfinfo -v").status == 0 && shell("pdftoppm -v").status == 0 &&
-           shell("pdftotext -v").status == 0;
-}
 
 Shell exportNet(const std::string& language, const std::string& arguments) {
     return shell("env LANGUAGE=" + language + " " + quoted(KALEIDO_EXPORTER_PATH) +

@@ -238,9 +238,8 @@ TEST_F(PictureExport, AtEachPicturesTurnThePngShowsThatPictureOnItsFaces) {
             }
             ASSERT_GT(inside, 5000);
             EXPECT_GT(compared, 0);
-            if (p + 1 == ring.pictures.size()) {
-                EXPECT_GT(compared, inside * 9 / 10); // the last takes all it faces
-            }
+            // The share the exporter reports is the share the PNG shows.
+            EXPECT_NEAR(static_cast<double>(compared) / inside, faces.shownShare[p], 0.05);
         }
     }
 }

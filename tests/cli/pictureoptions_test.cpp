@@ -240,7 +240,8 @@ QImage firstGifFrame(const std::string& path) {
 
 TEST_F(PictureRun, AGifShowsThePicturesAsThePngDoes) {
     const std::string a = write("a.png", test::pngBytes(test::gradient(40, 30)));
-    const std::vector<std::string> common = {"-q", "--picture", a};
+    const std::vector<std::string> common = {"-q",     "--picture", a,   "--size",
+                                             "120x90", "--zoom",    "-5"};
     std::vector<std::string> gif = common;
     gif.insert(gif.end(), {"--frames", "3", "-o", path("t.gif")});
     std::vector<std::string> png = common;

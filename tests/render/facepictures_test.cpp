@@ -75,67 +75,108 @@ const std::vector<Case>& cases() {
     return table;
 }
 
-TEST(FacePictures, EachFaceCarriesTheLastPictureItFacesTheViewerAt) {
+// Twice a face's true area in the frame's pixels, from the untilted model:
+// the drawn area over this is the cosine the face looks at the viewer with.
+double doubleTrueArea(const Ring& ring, std::int32_t turn, std::int32_t face) {
+    KaleidoModel m;
+    if (ring.rigid) {
+        buildRigidRing(m, ring.count, ring.edge, turn);
+    } else {
+        kaleidober(m, ring.count, ring.edge, turn);
+    }
+    const TFace& f = m.Faces[face];
+    const TPoint3D& a = m.Vertices[f.A];
+    const TPoint3D& b = m.Vertices[f.B];
+    const TPoint3D& c = m.Vertices[f.C];
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    return std::sqrt(nx * nx + ny * ny + nz * nz) / (Magnified * Magnified);
+}
+
+TEST(FacePictures, EachFaceCarriesThePictureItFacesMostSquarely) {
+    // Cosines this close are left undecided: the frames' corners are rounded.
+    constexpr double Undecided = 0.02;
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         const FacePictures result = mapped(c.ring, c.pictures);
-        // Per face: the last picture at whose turn it is drawn, and whether
-        // that is open to doubt because it was only a sliver there.
-        std::vector<std::int32_t> expected(ModelCapacity, -1);
-        std::vector<bool> doubtful(ModelCapacity, false);
-        std::vector<std::vector<bool>> drawnAt;
+        // Per face and picture: the cosine it is drawn with at that turn;
+        // absent where it is not drawn, or only as a sliver.
+        std::vector<std::vector<double>> facing(ModelCapacity,
+                                                std::vector<double>(c.pictures.size(), -1.0));
+        std::vector<std::vector<bool>> drawnAt(c.pictures.size(),
+                                               std::vector<bool>(ModelCapacity, false));
         for (std::size_t p = 0; p < c.pictures.size(); ++p) {
-            const Frame f = frameAt(c.ring, c.pictures[p].turnDegrees);
-            drawnAt.emplace_back(ModelCapacity, false);
+            const std::int32_t turn = c.pictures[p].turnDegrees;
+            const Frame f = frameAt(c.ring, turn);
             for (std::int32_t i = 0; i < f.drawnCount; ++i) {
                 const DrawnFace& d = f.faces[i];
-                drawnAt.back()[d.face] = true;
-                if (doubleArea(d) < 2 * SliverPixels) {
-                    doubtful[d.face] = true;
-                } else {
-                    expected[d.face] = static_cast<std::int32_t>(p);
-                    doubtful[d.face] = false;
+                drawnAt[p][d.face] = true;
+                if (doubleArea(d) >= 2 * SliverPixels) {
+                    facing[d.face][p] =
+                        static_cast<double>(doubleArea(d)) / doubleTrueArea(c.ring, turn, d.face);
                 }
             }
         }
         int checked = 0;
+        int contested = 0;
         for (std::int32_t face = 0; face < ModelCapacity; ++face) {
             const std::int32_t owner = result.faces[face].picture;
             if (owner >= 0) {
                 EXPECT_TRUE(drawnAt[owner][face])
                     << "face " << face << " is turned away at " << c.pictures[owner].turnDegrees;
             }
-            if (!doubtful[face]) {
-                EXPECT_EQ(owner, expected[face]) << "face " << face;
-                ++checked;
+            const std::vector<double>& seen = facing[face];
+            const auto first = std::max_element(seen.begin(), seen.end());
+            if (*first < 0) {
+                continue; // a sliver or nothing at every turn
             }
+            double second = -1.0;
+            for (std::size_t p = 0; p < seen.size(); ++p) {
+                if (seen.begin() + static_cast<std::ptrdiff_t>(p) != first) {
+                    second = std::max(second, seen[p]);
+                }
+            }
+            if (*first - second < Undecided) {
+                continue;
+            }
+            EXPECT_EQ(owner, first - seen.begin()) << "face " << face;
+            ++checked;
+            contested += second >= 0 ? 1 : 0;
         }
         EXPECT_GT(checked, 0);
+        if (c.pictures.size() > 1) {
+            EXPECT_GT(contested, 0) << "no face is wanted by two pictures";
+        }
     }
 }
 
 // Seen from straight above, the rigid ring at 0 degrees shows its vertical
 // hinges' faces edge-on: they show nothing of that picture and must not
-// smear one line of it over what they showed of the one before.
-TEST(FacePictures, AFaceSeenEdgeOnKeepsTheEarlierPicture) {
+// smear one line of it over the face, whether alone or after another.
+TEST(FacePictures, AFaceSeenEdgeOnTakesNothingOfThatPicture) {
     const Ring ring{8, true, 90};
-    const FacePictures result = mapped(ring, {{300, 200, 45}, {300, 200, 0}});
     const Frame before = frameAt(ring, 45);
     const Frame edgeOn = frameAt(ring, 0);
+    const FacePictures alone = mapped(ring, {{300, 200, 0}});
+    const FacePictures after = mapped(ring, {{300, 200, 45}, {300, 200, 0}});
+    int plain = 0;
     int kept = 0;
     for (std::int32_t i = 0; i < edgeOn.drawnCount; ++i) {
         const DrawnFace& d = edgeOn.faces[i];
-        if (doubleArea(d) >= 2 * SliverPixels) {
-            EXPECT_EQ(result.faces[d.face].picture, 1) << "face " << d.face;
+        if (alone.faces[d.face].picture == 0) {
             continue;
         }
+        EXPECT_LT(doubleArea(d), 2 * SliverPixels) << "face " << d.face << " is seen";
+        ++plain;
         for (std::int32_t j = 0; j < before.drawnCount; ++j) {
             if (before.faces[j].face == d.face && doubleArea(before.faces[j]) >= 2 * SliverPixels) {
-                EXPECT_EQ(result.faces[d.face].picture, 0) << "face " << d.face;
+                EXPECT_EQ(after.faces[d.face].picture, 0) << "face " << d.face;
                 ++kept;
             }
         }
     }
+    EXPECT_GT(plain, 0);
     EXPECT_GT(kept, 0);
 }
 
