@@ -68,7 +68,8 @@ askForFacePictures(QWidget* parent, const std::vector<WindowPicture>& current) {
     auto* hint = new QLabel(text(QT_TRANSLATE_NOOP(
         "kaleido::NetDialogs",
         "Jedes Bild liegt auf den Flächen, die beim gewählten Drehwinkel zum Betrachter zeigen.\n"
-        "Teilen sich zwei Bilder eine Fläche, gilt das spätere.")));
+        "Zeigt eine Fläche bei mehreren Bildern zum Betrachter, trägt sie das, bei dem sie am "
+        "geradesten zu ihm zeigt.")));
     layout->addWidget(hint);
     auto* rows = new PictureRows(&dialog);
     rows->setPictures(current);

@@ -168,7 +168,9 @@ std::string shareLine(const PictureChoice& picture, double shownShare) {
     }
     // Never "0 %" or "100 %" for a part.
     const long percent = std::clamp(std::lround(shownShare * 100), 1L, 99L);
-    return head + std::to_string(percent) + " % of it shows; later pictures take the rest";
+    return head + std::to_string(percent) +
+           " % of it shows; other pictures take the faces that look at the viewer more squarely at "
+           "their turns";
 }
 
 int exportTurn(const ExportRequest& request, std::ostream& err, const TurnRunControl& control,

@@ -266,9 +266,9 @@
     </message>
     <message>
         <source>Jedes Bild liegt auf den Flächen, die beim gewählten Drehwinkel zum Betrachter zeigen.
-Teilen sich zwei Bilder eine Fläche, gilt das spätere.</source>
+Zeigt eine Fläche bei mehreren Bildern zum Betrachter, trägt sie das, bei dem sie am geradesten zu ihm zeigt.</source>
         <translation>Each picture lies on the faces that look at the viewer at its turn angle.
-Where two pictures share a face, the later one wins.</translation>
+A face that looks at the viewer for several pictures carries the one it faces most squarely.</translation>
     </message>
     <message>
         <source>Faltvorlage speichern</source>
