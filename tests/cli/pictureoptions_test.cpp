@@ -93,12 +93,12 @@ TEST(PictureOption, SaysHowMuchOfAPictureShows) {
     };
     const std::vector<Case> table{
         {1.0, "picture 'sun.png' at 90°: all of it shows"},
-        {0.72, "picture 'sun.png' at 90°: 72 % of it shows; pictures that face those faces more "
-               "squarely take the rest"},
-        {0.004, "picture 'sun.png' at 90°: 1 % of it shows; pictures that face those faces more "
-                "squarely take the rest"},
-        {0.996, "picture 'sun.png' at 90°: 99 % of it shows; pictures that face those faces more "
-                "squarely take the rest"},
+        {0.72, "picture 'sun.png' at 90°: 72 % of it shows; other pictures take the faces that "
+               "look at the viewer more squarely at their turns"},
+        {0.004, "picture 'sun.png' at 90°: 1 % of it shows; other pictures take the faces that "
+                "look at the viewer more squarely at their turns"},
+        {0.996, "picture 'sun.png' at 90°: 99 % of it shows; other pictures take the faces that "
+                "look at the viewer more squarely at their turns"},
         {0.0, "picture 'sun.png' at 90°: none of it shows"},
     };
     for (const Case& c : table) {
