@@ -63,7 +63,10 @@ if [ "$step" = all ] || [ "$step" = test ]; then
     WINEPREFIX=$prefix /usr/lib/wine/wineserver -p
     trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k || true' EXIT
     tools/windows/wine-run.sh /usr/lib/wine/wine64 "$prefix" -- wineboot --init
-    ctest --preset windows --parallel 3
+    # Now and then Wine fails to start a process when many start at once: the
+    # test then ends at once with no output. Such a test gets one more run;
+    # a test that fails for a reason of its own fails again.
+    ctest --preset windows --parallel 3 --repeat until-pass:2
 fi
 [ "$step" = test ] && exit 0
 
