@@ -31,6 +31,14 @@ QString startFolder(const QString& current) {
 
 } // namespace
 
+std::vector<PictureChoice> pictureChoices(const std::vector<WindowPicture>& pictures) {
+    std::vector<PictureChoice> choices;
+    for (const WindowPicture& picture : pictures) {
+        choices.push_back({picture.path.toStdString(), picture.turn});
+    }
+    return choices;
+}
+
 std::int32_t defaultPictureTurn(int row) {
     return (row * QuarterTurn) % DegreesPerTurn;
 }

@@ -3,6 +3,8 @@
 // to four pictures, each a file and the turning angle at which the ring
 // shows it. An empty row is no picture.
 
+#include "picturesettings.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -23,6 +25,9 @@ struct WindowPicture {
 };
 
 inline constexpr int PictureRowCount = 4;
+
+// The exporter's form of the chosen pictures (paths as UTF-8).
+std::vector<PictureChoice> pictureChoices(const std::vector<WindowPicture>& pictures);
 
 // Picture k is shown at 90 k degrees unless the user picks another angle.
 std::int32_t defaultPictureTurn(int row);

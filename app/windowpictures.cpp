@@ -16,14 +16,6 @@
 namespace kaleido {
 namespace {
 
-std::vector<PictureChoice> choicesOf(const std::vector<WindowPicture>& pictures) {
-    std::vector<PictureChoice> choices;
-    for (const WindowPicture& picture : pictures) {
-        choices.push_back({picture.path.toStdString(), picture.turn});
-    }
-    return choices;
-}
-
 // What the placing of the pictures depends on.
 bool placedAlike(const ExportSettings& a, const ExportSettings& b) {
     return a.count == b.count && a.edge == b.edge && a.elevation == b.elevation &&
@@ -45,7 +37,7 @@ void Tfkaleido::buildPictureActions() {
 
 bool Tfkaleido::setFacePictures(const std::vector<WindowPicture>& pictures) {
     std::vector<QImage> images;
-    if (const auto failure = loadPictures(choicesOf(pictures), images)) {
+    if (const auto failure = loadPictures(pictureChoices(pictures), images)) {
         showSaveFailure(tr("Das Bild konnte nicht gelesen werden."), pictureFailureText(*failure));
         return false;
     }
@@ -92,7 +84,7 @@ void Tfkaleido::saveNet(const NetTarget& target) {
     NetRequest request;
     request.settings = shownSettings();
     request.settings.rigid = true;
-    request.settings.pictures = choicesOf(target.pictures);
+    request.settings.pictures = pictureChoices(target.pictures);
     request.paper = target.letter ? NetPaper::Letter : NetPaper::A4;
     if (target.hingeMm > 0.0) {
         request.hingeMm = target.hingeMm;

@@ -33,9 +33,7 @@ ExportSettings Tfkaleido::shownSettings() const {
     settings.height = surface.height();
     settings.pixelRatio = Paintbox1->devicePixelRatioF();
     settings.rigid = rigidShown();
-    for (const WindowPicture& picture : m_pictures) {
-        settings.pictures.push_back({picture.path.toStdString(), picture.turn});
-    }
+    settings.pictures = pictureChoices(m_pictures);
     return settings;
 }
 
