@@ -136,6 +136,23 @@ bool IsFrontFace(const KaleidoModel& model, std::int32_t a, std::int32_t b, std:
     return cross >= 0.0;
 }
 
+double facingCosine(const KaleidoModel& m, const TFace& f) {
+    const TPoint3D& a = m.Vertices[f.A];
+    const TPoint3D& b = m.Vertices[f.B];
+    const TPoint3D& c = m.Vertices[f.C];
+    const double ux = b.x - a.x;
+    const double uy = b.y - a.y;
+    const double uz = b.z - a.z;
+    const double vx = c.x - a.x;
+    const double vy = c.y - a.y;
+    const double vz = c.z - a.z;
+    const double nx = uy * vz - uz * vy;
+    const double ny = uz * vx - ux * vz;
+    const double nz = ux * vy - uy * vx;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    return length > 0 ? nx / length : 0.0;
+}
+
 std::int32_t shadeAt(std::int32_t faceCount, std::int32_t position) {
     return BrightestShade - (ShadeRange / faceCount) * (faceCount - position);
 }

@@ -66,6 +66,12 @@ void orderFaces(const KaleidoModel& model, std::array<std::int32_t, DrawOrderCap
 // True when the face turns its outside towards the viewer or is seen edge-on.
 bool IsFrontFace(const KaleidoModel& model, std::int32_t a, std::int32_t b, std::int32_t c);
 
+// The cosine between the tilted face's outward normal and the direction to
+// the viewer (+x, where the pass looks from); 0 for a face of no area. Plain
+// doubles, never contracted, so that equal poses compare equal on every
+// platform.
+double facingCosine(const KaleidoModel& model, const TFace& face);
+
 // The fill level of the face at drawing position k of faceCount (k < faceCount).
 std::int32_t shadeAt(std::int32_t faceCount, std::int32_t position);
 

@@ -64,26 +64,6 @@ void buildPose(std::int32_t count, std::int32_t edgeLength, std::int32_t elevati
     pose.showsAnything = pose.right > pose.left || pose.bottom > pose.top;
 }
 
-// The cosine between the tilted face's outward normal and the direction to
-// the viewer (+x, where the pass looks from). Plain doubles, never
-// contracted, so that equal poses compare equal on every platform.
-double facingCosine(const KaleidoModel& m, const TFace& f) {
-    const TPoint3D& a = m.Vertices[f.A];
-    const TPoint3D& b = m.Vertices[f.B];
-    const TPoint3D& c = m.Vertices[f.C];
-    const double ux = b.x - a.x;
-    const double uy = b.y - a.y;
-    const double uz = b.z - a.z;
-    const double vx = c.x - a.x;
-    const double vy = c.y - a.y;
-    const double vz = c.z - a.z;
-    const double nx = uy * vz - uz * vy;
-    const double ny = uz * vx - ux * vz;
-    const double nz = ux * vy - uy * vx;
-    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    return length > 0 ? nx / length : 0.0;
-}
-
 // Projected points to picture pixels: the picture scaled to cover the
 // outline's box, centred on it.
 struct Cover {
