@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# build-qt.sh PREFIX: cross-builds Qt 6.4.2 (Core, Gui, Widgets, Test, the
-# windows and offscreen platform plugins, the Vista style) for 64-bit
+# build-qt.sh PREFIX: cross-builds Qt 6.4.2 (Core, Gui, Widgets, Print
+# Support, Test, the windows and offscreen platform plugins, the Vista style) for 64-bit
 # Windows from Debian's source, the same version and patches the Linux build
 # uses, and installs it into PREFIX. Debian's Qt supplies the host tools.
 set -euo pipefail
@@ -26,7 +26,7 @@ cmake -S "$work/qtbase" -B "$work/qtbase-build" -G Ninja \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_tabletevent=OFF \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
+    -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
     -DFEATURE_vulkan=OFF -DFEATURE_openssl=OFF \
     -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF \
