@@ -49,6 +49,13 @@ echo "Building the exporter of the working tree"
 new=$(build_exporter "$PWD" "$PWD/build/compare-$preset")
 [ -x "$old" ] && [ -x "$new" ] || { echo "FAIL: an exporter is missing" >&2; exit 2; }
 
+# The README's pictures, named by absolute paths (each case runs in a folder
+# of its own).
+pics=$PWD/docs/pictures
+four="--picture $pics/sun.png --picture $pics/check.png@45 --picture $pics/swirl.png@200"
+four+=" --picture $pics/plasma.jpg@270"
+two="--picture $pics/plasma.jpg@90 --picture $pics/sun.png"
+
 # One case a line: a name, then the exporter's arguments as shell words
 # (a redirection of standard output may end them). Each runs in a folder of
 # its own, where its files are named relative to it and a folder taken.png
@@ -96,7 +103,34 @@ cases=(
     "fail-no-output :: --count 8"
     "fail-extension :: -o ring.bmp"
     "fail-empty-png :: --size 0x0 -o a.png"
+    # The rigid ring, its paper net and the pictures on the faces.
+    "rigid-gif :: --rigid --frames 9 --step 7 --count 10 --size 320x240 -q -o r.gif"
+    "rigid-frames :: --rigid --frames 4 --count 22 --size 200x150 -q -o r-%d.png"
+    "fail-rigid-odd :: --rigid --count 7 -o r.png"
+    "fail-net-classic :: --net --count 8 -o n.pdf"
+    "fail-pdf-picture :: --count 8 -o n.pdf"
+    "fail-net-too-large :: --rigid --net --hinge-mm 400 -o n.pdf"
+    "fail-picture-missing :: --picture no/such.png -o p.png"
+    "fail-picture-not-one :: --picture $pics/../../README.md -o p.png"
+    "pictures-gif :: --frames 6 --step 15 --size 320x240 $four -q -o p.gif"
+    "pictures-rigid-gif :: --rigid --count 8 --frames 5 --step 20 --size 300x200 $four -q -o p.gif"
+    "pictures-frames :: --frames 3 --step 30 --count 6 --size 240x200 $four -q -o p-%d.svg"
 )
+# The paper net in every format, on both papers, with and without pictures.
+nets=(
+    "net6 :: --count 6"
+    "net8 :: --count 8 --paper letter --turn 30"
+    "net12-pictures :: --count 12 --elevation 30 $four"
+    "net22-hinge :: --count 22 --hinge-mm 25 --paper letter $two"
+    "net10-pages :: --count 10 --hinge-mm 70 --edge 80"
+)
+for line in "${nets[@]}"; do
+    name=${line%% :: *}
+    args=${line#* :: }
+    for format in pdf svg json; do
+        cases+=("$name-$format :: --rigid --net $args -o net.$format")
+    done
+done
 
 # Settings in every format: counts 0, 1, 7, 12 and 22 and the clamped ones
 # beyond, elevations, turns and zooms at and beyond the controls' ranges,
@@ -114,6 +148,10 @@ settings=(
     "empty-surface :: --count 8 --size 0x0"
     "scale :: --count 10 --scale 0.8264462809917356 --pixel-ratio 2 --size 1586x1338"
     "ratio :: --count 14 --scale 3.5 --pixel-ratio 1.5 --turn 300 --size 640x480"
+    "rigid6 :: --rigid --count 6 --turn 45 --elevation 20"
+    "rigid16 :: --rigid --count 16 --turn 300 --edge 70 --size 500x500"
+    "pictures :: --count 12 --turn 40 $four"
+    "pictures-rigid :: --rigid --count 8 --turn 100 --elevation 30 $two"
 )
 for line in "${settings[@]}"; do
     name=${line%% :: *}
@@ -123,11 +161,16 @@ for line in "${settings[@]}"; do
     done
 done
 
-# run EXPORTER FOLDER ARGS: runs one case into FOLDER.
+# run EXPORTER FOLDER ARGS: runs one case into FOLDER. A PDF's creation
+# date is the one thing allowed to differ, and Qt's hash seed is fixed so
+# that an exporter that embeds fonts in hash order still writes one order.
 run() {
     local exporter=$1 folder=$2 args=$3
     mkdir -p "$folder/taken.png"
-    (cd "$folder" && eval "\"\$exporter\" $args" >stdout 2>stderr.raw; echo $? >status) || true
+    (cd "$folder" && eval "QT_HASH_SEED=0 \"\$exporter\" $args" >stdout 2>stderr.raw
+        echo $? >status) || true
+    find "$folder" -name '*.pdf' -type f \
+        -exec perl -pi -e 's{/CreationDate \(D:[0-9]{14}Z\)}{/CreationDate (D:00000000000000Z)}g' {} +
     grep -Ev '^kaleidozyklus-export: [0-9]+(/[0-9]+)? frames' "$folder/stderr.raw" \
         >"$folder/stderr" || true
     rm "$folder/stderr.raw"
