@@ -225,7 +225,12 @@ std::string sceneToObj(const Scene& scene) {
         out += "v " + shortestDouble(p.x) + " " + shortestDouble(p.y) + " " + shortestDouble(p.z) +
                "\n";
     }
-    const auto index = [&](std::int32_t k) { return std::to_string(k % m.VertexCount + 1); };
+    // A wrap-around copy names the vertex it holds.
+    const auto index = [&](std::int32_t k) {
+        const std::int32_t held =
+            k < m.VertexCount || !m.ClosesReversed ? k : (k - m.VertexCount) ^ 1;
+        return std::to_string(held % m.VertexCount + 1);
+    };
     for (std::int32_t j = 0; j < m.FaceCount; ++j) {
         const TFace& f = m.Faces[j];
         out += "f " + index(f.A) + " " + index(f.B) + " " + index(f.C) + "\n";

@@ -16,5 +16,7 @@ namespace kaleido {
 
 Extended extendedSin(Extended x);
 Extended extendedCos(Extended x);
+Extended extendedAsin(Extended x);
+Extended extendedAtan2(Extended y, Extended x);
 
 } // namespace kaleido

@@ -87,13 +87,24 @@ void copyWrapAround(KaleidoModel& m) {
     for (std::int32_t k = start; k < start + WrapCopies; ++k) {
         m.Vertices[k] = m.Vertices[k - start];
     }
+    m.ClosesReversed = false;
 }
 
-void buildFaces(KaleidoModel& m, std::int32_t n) {
+void copyWrapAroundReversed(KaleidoModel& m) {
+    const std::int32_t start = m.VertexCount;
+    for (std::int32_t k = 0; k < WrapCopies; ++k) {
+        m.Vertices[start + k] = m.Vertices[k ^ 1];
+    }
+    m.ClosesReversed = true;
+}
+
+namespace {
+
+template <typename Even> void facesBy(KaleidoModel& m, std::int32_t n, Even isEven) {
     m.FaceCount = 0;
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t e = 2 * i;
-        const bool even = i % 2 == 0;
+        const bool even = isEven(i);
         for (const auto& c : EvenFaceCorners) {
             const std::int32_t a = e + c[0];
             const std::int32_t b = e + (even ? c[1] : c[2]);
@@ -102,6 +113,16 @@ void buildFaces(KaleidoModel& m, std::int32_t n) {
             ++m.FaceCount;
         }
     }
+}
+
+} // namespace
+
+void buildFaces(KaleidoModel& m, std::int32_t n) {
+    facesBy(m, n, [](std::int32_t i) { return i % 2 == 0; });
+}
+
+void buildFacesOfOneHandedness(KaleidoModel& m, std::int32_t n, bool positive) {
+    facesBy(m, n, [positive](std::int32_t) { return positive; });
 }
 
 void buildProbes(KaleidoModel& m) {

@@ -1,7 +1,8 @@
 #pragma once
 // The kaleidocycle in model space: a closed ring of n tetrahedra around the
 // z axis, hinge edge i running from Vertices[2i] to Vertices[2i+1], and
-// tetrahedron i spanned by hinge edges i and i + 1. The arrays have a fixed
+// tetrahedron i spanned by hinge edges i and i + 1 (vertices 2i..2i+3, the
+// last one reaching into the wrap-around copies after the vertices in use). The arrays have a fixed
 // capacity so that a build, which runs on every redraw, allocates nothing.
 
 #include <array>
@@ -41,6 +42,9 @@ struct KaleidoModel {
     std::int32_t FaceCount = 0;   // 4n
     double TurnAngle = 0.0;       // radians
     std::int32_t EdgeLength = 0;  // L; a hinge edge is 2L long
+    // The ring closes with its hinges reversed (the Moebius ring): the
+    // wrap-around copy VertexCount + i holds vertex i xor 1, not vertex i.
+    bool ClosesReversed = false;
 };
 
 // The count the arrays can hold: counts outside 0..22 are clamped into it.

@@ -15,12 +15,21 @@ namespace kaleido {
 // 0.09817477042468103870 would read as the extended value one below it.
 inline constexpr Extended PhaseOffset = ExtendedPi / 32;
 
-// Copies vertices 0..8 after the VertexCount in use.
+// Copies vertices 0..8 after the VertexCount in use; ClosesReversed false.
 void copyWrapAround(KaleidoModel& m);
+
+// As copyWrapAround for a ring that closes with its hinges reversed: copy
+// 2n + i holds vertex i with the two ends of its hinge swapped (i xor 1);
+// ClosesReversed true.
+void copyWrapAroundReversed(KaleidoModel& m);
 
 // Faces 4i..4i+3 of n tetrahedra whose handedness alternates, even ones
 // having a positive triple product (V1 - V0) . ((V2 - V0) x (V3 - V0)).
 void buildFaces(KaleidoModel& m, std::int32_t n);
+
+// Faces of n tetrahedra of one handedness: that of the even ones above
+// where `positive`, the other otherwise.
+void buildFacesOfOneHandedness(KaleidoModel& m, std::int32_t n, bool positive);
 
 // The three probe points of every face in use.
 void buildProbes(KaleidoModel& m);

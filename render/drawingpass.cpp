@@ -95,8 +95,9 @@ void projectVertices(const KaleidoModel& model, const ViewSettings& view, Screen
         points[i] = {x, y, fits ? roundToPixel(x, y) : PixelPoint{0, 0}, fits};
     }
     // Ascending, so that fewer than nine vertices repeat periodically.
+    const std::int32_t swap = model.ClosesReversed ? 1 : 0;
     for (std::int32_t j = 0; j < WrapCopies; ++j) {
-        points[model.VertexCount + j] = points[j];
+        points[model.VertexCount + j] = points[j ^ swap];
     }
 }
 

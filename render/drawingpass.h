@@ -48,7 +48,8 @@ using ScreenPoints = std::array<ScreenPoint, ScreenPointCapacity>;
 // points of every face about the y axis by `elevationAngle` radians.
 void TiltModel(KaleidoModel& model, double elevationAngle);
 
-// Projects the tilted vertices, then copies entries 0..8 after the last one.
+// Projects the tilted vertices, then copies entries 0..8 after the last one
+// (each with its hinge partner, i xor 1, for a ring that ClosesReversed).
 void projectVertices(const KaleidoModel& model, const ViewSettings& view, ScreenPoints& points);
 
 // Rounds to the nearest integer, an exact half to the even one.

@@ -1,5 +1,7 @@
 // The text formats' handling of pictures: file names in JSON, and faces
-// that carry pictures in SVG.
+// that carry pictures in SVG; the OBJ's vertex indices.
+#include "moebiusring.h"
+#include "scene.h"
 #include "textformats.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +9,54 @@
 #include <QByteArray>
 #include <QXmlStreamReader>
 
+#include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace kaleido {
 namespace {
+
+// OBJ names only the vertices in use, so a face on a wrap-around copy names
+// the vertex the copy holds: for a ring that closes with its hinges
+// reversed that is the copy's hinge partner.
+TEST(Obj, FacesNameTheVerticesTheirCornersHold) {
+    for (const bool moebius : {false, true}) {
+        SCOPED_TRACE(moebius);
+        Scene scene;
+        if (moebius) {
+            ASSERT_TRUE(buildMoebiusRing(scene.model, 7, 120, 20));
+        } else {
+            kaleidober(scene.model, 7, 120, 20);
+        }
+        std::istringstream lines(sceneToObj(scene));
+        std::vector<TPoint3D> vertices;
+        std::vector<std::array<int, 3>> faces;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string kind;
+            words >> kind;
+            if (kind == "v") {
+                TPoint3D p{};
+                words >> p.x >> p.y >> p.z;
+                vertices.push_back(p);
+            } else if (kind == "f") {
+                std::array<int, 3> f{};
+                words >> f[0] >> f[1] >> f[2];
+                faces.push_back(f);
+            }
+        }
+        const KaleidoModel& m = scene.model;
+        ASSERT_EQ(static_cast<int>(vertices.size()), m.VertexCount);
+        ASSERT_EQ(static_cast<int>(faces.size()), m.FaceCount);
+        for (int j = 0; j < m.FaceCount; ++j) {
+            const TFace& f = m.Faces[j];
+            EXPECT_EQ(vertices[faces[j][0] - 1], m.Vertices[f.A]) << j;
+            EXPECT_EQ(vertices[faces[j][1] - 1], m.Vertices[f.B]) << j;
+            EXPECT_EQ(vertices[faces[j][2] - 1], m.Vertices[f.C]) << j;
+        }
+    }
+}
 
 TEST(JsonString, EscapesWhatJsonMustAndKeepsTheRestAsUtf8) {
     struct Case {

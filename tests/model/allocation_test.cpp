@@ -2,6 +2,7 @@
 // and the drawing pass, which run on every redraw, allocate nothing.
 #include "drawingpass.h"
 #include "kaleidomodel.h"
+#include "moebiusring.h"
 #include "rigidring.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,27 @@ TEST(Allocation, RigidRingAllocatesNothingAfterItsFirstUse) {
         Paintwmf(*model, {60, 1.0, 793, 669}, *frame);
     }
     buildRigidRing(*model, 7, 120, 0);
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+// The Moebius ring likewise: solving for its modulus and its poses happen
+// on a count's first use, never again.
+TEST(Allocation, MoebiusRingAllocatesNothingAfterItsFirstUse) {
+    auto model = std::make_unique<KaleidoModel>();
+    auto frame = std::make_unique<Frame>();
+    for (std::int32_t n = 7; n <= MaxTetrahedra; ++n) {
+        ASSERT_TRUE(buildMoebiusRing(*model, n, 120, 0));
+    }
+    const long before = allocations.load();
+    for (std::int32_t turn = -720; turn < 720; turn += 7) {
+        for (std::int32_t n = 7; n <= MaxTetrahedra; ++n) {
+            buildMoebiusRing(*model, n, 120, turn);
+            moebiusRingTwist(n);
+            moebiusRingModulus(n);
+        }
+        Paintwmf(*model, {60, 1.0, 793, 669}, *frame);
+    }
+    buildMoebiusRing(*model, 6, 120, 0);
     EXPECT_EQ(allocations.load() - before, 0);
 }
 

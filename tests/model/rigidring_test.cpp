@@ -54,43 +54,6 @@ TPoint3D hingeDirection(const KaleidoModel& m, std::int32_t k) {
     return unit(m.Vertices[2 * k + 1] - m.Vertices[2 * k]);
 }
 
-// For neighbours sharing vertices 2 and 3 of `a` (0 and 1 of `b`): seen
-// along the hinge, each is a wedge between its two free corners; the
-// smaller of the two angles between the wedges, or -1 if they overlap.
-// Positive when the tetrahedra meet along the hinge only.
-double clearanceAtHinge(const Tetrahedron& a, const Tetrahedron& b) {
-    const TPoint3D p = a[2];
-    const TPoint3D axis = unit(a[3] - p);
-    const TPoint3D across =
-        unit(cross(axis, std::abs(axis.x) < 0.9 ? TPoint3D{1, 0, 0} : TPoint3D{0, 1, 0}));
-    const TPoint3D third = cross(axis, across);
-    const auto angle = [&](const TPoint3D& x) {
-        return std::atan2(dot(x - p, third), dot(x - p, across));
-    };
-    const auto around = [](double x) { return std::fmod(std::fmod(x, 2 * Pi) + 2 * Pi, 2 * Pi); };
-    struct Arc {
-        double start;
-        double width;
-    };
-    const auto wedge = [&](const TPoint3D& x0, const TPoint3D& x1) {
-        const double first = angle(x0);
-        const double width = around(angle(x1) - first);
-        return width > Pi ? Arc{first + width, 2 * Pi - width} : Arc{first, width};
-    };
-    const Arc own = wedge(a[0], a[1]);
-    const Arc other = wedge(b[2], b[3]);
-    const double after = around(other.start - (own.start + own.width));
-    const double before = around(own.start - (other.start + other.width));
-    if (std::abs(after + before + own.width + other.width - 2 * Pi) > 1e-9) {
-        return -1;
-    }
-    return std::min(after, before);
-}
-
-bool neighbours(std::int32_t i, std::int32_t j, std::int32_t n) {
-    return (j - i + n) % n == 1 || (i - j + n) % n == 1;
-}
-
 // Beyond this their circumscribed spheres cannot meet.
 bool farApart(const Tetrahedron& a, const Tetrahedron& b, double radius) {
     const TPoint3D ca = scaled(0.25, a[0] + a[1] + a[2] + a[3]);

@@ -112,6 +112,22 @@ TEST(Projection, CopiesTheFirstNinePointsAfterTheLast) {
     }
 }
 
+// A ring that closes with its hinges reversed holds each copy's hinge
+// partner after the last vertex; the projection follows the model.
+TEST(Projection, CopiesHingePartnersForARingThatClosesReversed) {
+    std::vector<TPoint3D> points;
+    for (int i = 0; i < 14; ++i) {
+        points.push_back({0, 10.0 * i, -3.0 * i});
+    }
+    KaleidoModel m = withVertices(points);
+    m.ClosesReversed = true;
+    ScreenPoints projected;
+    projectVertices(m, {0, 1.0, 793, 669}, projected);
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(projected[14 + k].pixel, projected[k ^ 1].pixel) << k;
+    }
+}
+
 struct SortCase {
     std::vector<double> keys;
     std::vector<std::int32_t> order;
