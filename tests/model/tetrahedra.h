@@ -118,4 +118,76 @@ inline bool neighbours(std::int32_t i, std::int32_t j, std::int32_t n) {
     return (j - i + n) % n == 1 || (i - j + n) % n == 1;
 }
 
+inline TPoint3D closestOnTriangle(const TPoint3D& p, const TPoint3D& a, const TPoint3D& b,
+                                  const TPoint3D& c) {
+    const TPoint3D ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0)
+        return a;
+    const TPoint3D bp = p - b;
+    const double d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3)
+        return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + scaled(d1 / (d1 - d3), ab);
+    const TPoint3D cp = p - c;
+    const double d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6)
+        return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + scaled(d2 / (d2 - d6), ac);
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + scaled((d4 - d3) / ((d4 - d3) + (d5 - d6)), c - b);
+    const double denominator = 1 / (va + vb + vc);
+    return a + scaled(vb * denominator, ab) + scaled(vc * denominator, ac);
+}
+
+inline double segmentDistance(const TPoint3D& p1, const TPoint3D& q1, const TPoint3D& p2,
+                              const TPoint3D& q2) {
+    const TPoint3D d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const double a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
+    const double c = dot(d1, r), b = dot(d1, d2);
+    const double denominator = a * e - b * b;
+    double s = denominator > 1e-15 ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0) : 0.0;
+    double t = (b * s + f) / e;
+    if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0, 1.0);
+    } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0, 1.0);
+    }
+    return length((p1 + scaled(s, d1)) - (p2 + scaled(t, d2)));
+}
+
+// The distance of two disjoint tetrahedra: between a corner and a face or
+// between two edges. Negative (the overlap's depth on the best axis) when
+// they overlap.
+inline double tetrahedronDistance(const Tetrahedron& a, const Tetrahedron& b) {
+    const double gap = separation(a, b, 1e-12);
+    if (gap < 0) {
+        return gap;
+    }
+    double best = std::numeric_limits<double>::infinity();
+    for (int pass = 0; pass < 2; ++pass) {
+        const Tetrahedron& p = pass == 0 ? a : b;
+        const Tetrahedron& q = pass == 0 ? b : a;
+        for (const TPoint3D& corner : p) {
+            for (const auto& f : Triangles) {
+                best = std::min(
+                    best, length(corner - closestOnTriangle(corner, q[f[0]], q[f[1]], q[f[2]])));
+            }
+        }
+    }
+    for (const auto& e : Edges) {
+        for (const auto& g : Edges) {
+            best = std::min(best, segmentDistance(a[e[0]], a[e[1]], b[g[0]], b[g[1]]));
+        }
+    }
+    return best;
+}
+
 } // namespace kaleido
