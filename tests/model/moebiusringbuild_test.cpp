@@ -200,5 +200,30 @@ TEST(MoebiusRingHinges, MatchTheBuildAndRepeatAfterOnePeriod) {
     }
 }
 
+// Known coordinates, so that a change of the motion, the placement or their
+// rounding shows.
+TEST(MoebiusRingBuild, MatchesKnownCoordinates) {
+    struct Known {
+        std::int32_t count;
+        std::int32_t turn;
+        int index;
+        TPoint3D expected;
+    };
+    const std::vector<Known> cases{
+        {7, 0, 0, {218.6238378, -0.7092405, -117.9408948}},
+        {7, 90, 5, {-2.6521831, 31.7339085, -73.4867050}},
+        {9, 200, 17, {137.7150848, -57.0144224, 124.4448614}},
+        {12, 33, 30, {-17.1738140, 378.9933204, -87.9269509}},
+        {22, 359, 43, {646.7271357, -141.1118075, -32.8541104}},
+    };
+    for (const Known& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " " << c.turn << " " << c.index);
+        const TPoint3D v = built(c.count, L, c.turn).Vertices[c.index];
+        EXPECT_NEAR(v.x, c.expected.x, 5e-7);
+        EXPECT_NEAR(v.y, c.expected.y, 5e-7);
+        EXPECT_NEAR(v.z, c.expected.z, 5e-7);
+    }
+}
+
 } // namespace
 } // namespace kaleido::moebius
