@@ -18,6 +18,7 @@ namespace kaleido::moebius {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+constexpr std::int32_t CollisionStride = 3;
 
 // First in this file, so that in a whole run these builds are each count's
 // first use.
@@ -179,7 +180,9 @@ TEST_P(MoebiusRingTurn, StaysRigidClosedAndFreeOfCollisions) {
                 }
             }
         }
-        for (std::int32_t i = 0; i < n; ++i) {
+        // Collisions at every third degree, to keep the sweep quick under the
+        // sanitizers; the report samples every tenth of a degree.
+        for (std::int32_t i = 0; turn % CollisionStride == 0 && i < n; ++i) {
             for (std::int32_t j = i + 1; j < n; ++j) {
                 const Tetrahedron a = link(m, i);
                 const Tetrahedron b = link(m, j);
