@@ -9,7 +9,7 @@
 #include "paintbox.h"
 #include "panellayout.h"
 #include "placement.h"
-#include "rigidring.h"
+#include "ringmodel.h"
 #include "scenepictures.h"
 #include "spinedit.h"
 #include "turnsavejob.h"
@@ -123,19 +123,19 @@ void Tfkaleido::kaleidober() {
     const std::int32_t count = SpinEdit1->Value();
     const std::int32_t edgeLength = SpinEdit3->Value();
     const std::int32_t turnDegrees = SpinEdit4->Value();
-    if (rigidShown()) {
-        buildRigidRing(Model, count, edgeLength, turnDegrees);
-    } else {
-        kaleido::kaleidober(Model, count, edgeLength, turnDegrees);
-    }
+    buildRing(Model, shownRing(), count, edgeLength, turnDegrees);
 }
 
 bool Tfkaleido::rigidShown() const {
     return RigidAction && RigidAction->isChecked();
 }
 
+RingModel Tfkaleido::shownRing() const {
+    return rigidShown() ? RingModel::Rigid : RingModel::Classic;
+}
+
 bool Tfkaleido::rigidRingMissing() const {
-    return rigidShown() && !rigidRingSupports(SpinEdit1->Value());
+    return !ringSupports(shownRing(), SpinEdit1->Value());
 }
 
 QSize Tfkaleido::surfaceDeviceSize() const {

@@ -22,6 +22,7 @@
 #include "framepainter.h"
 #include "kaleidomodel.h"
 #include "netdialogs.h"
+#include "ringmodel.h"
 #include "savetargets.h"
 #include "settings.h"
 
@@ -134,6 +135,7 @@ public:
     // with RigidAction checked, the rigid ring (none for a count without one).
     void kaleidober();
     bool rigidShown() const;
+    RingModel shownRing() const;
     // True while the rigid ring is asked for at a count that has none: the
     // surface then says so instead of showing a ring.
     bool rigidRingMissing() const;

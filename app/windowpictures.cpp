@@ -19,7 +19,7 @@ namespace {
 // What the placing of the pictures depends on.
 bool placedAlike(const ExportSettings& a, const ExportSettings& b) {
     return a.count == b.count && a.edge == b.edge && a.elevation == b.elevation &&
-           a.rigid == b.rigid && a.pictures == b.pictures;
+           a.ring == b.ring && a.pictures == b.pictures;
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void Tfkaleido::saveNet(const NetTarget& target) {
     const QString failed = tr("Die Faltvorlage konnte nicht gespeichert werden.");
     NetRequest request;
     request.settings = shownSettings();
-    request.settings.rigid = true;
+    request.settings.ring = RingModel::Rigid;
     request.settings.pictures = pictureChoices(target.pictures);
     request.paper = target.letter ? NetPaper::Letter : NetPaper::A4;
     if (target.hingeMm > 0.0) {

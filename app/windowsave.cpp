@@ -32,7 +32,7 @@ ExportSettings Tfkaleido::shownSettings() const {
     settings.width = surface.width();
     settings.height = surface.height();
     settings.pixelRatio = Paintbox1->devicePixelRatioF();
-    settings.rigid = rigidShown();
+    settings.ring = shownRing();
     settings.pictures = pictureChoices(m_pictures);
     return settings;
 }

@@ -115,7 +115,7 @@ void FacePictureMapping(benchmark::State& state) {
     const std::vector<PictureFrame> pictures{
         {1024, 768, 0}, {1024, 768, 90}, {1024, 768, 180}, {1024, 768, 270}};
     for (auto _ : state) {
-        const FacePictures faces = mapFacePictures(count, 120, 60, false, pictures);
+        const FacePictures faces = mapFacePictures(count, 120, 60, RingModel::Classic, pictures);
         benchmark::DoNotOptimize(faces.faces.data());
     }
 }
@@ -186,7 +186,7 @@ void PicturePaintOnly(benchmark::State& state, Surface s) {
         pictures.push_back(picture);
         frames.push_back({picture.width(), picture.height(), turn});
     }
-    const FacePictures faces = mapFacePictures(12, 120, 60, false, frames);
+    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
     QImage image(s.width, s.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     const FaultCounter faults(state);

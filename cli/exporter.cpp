@@ -89,7 +89,7 @@ int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
         // The net is the rigid ring's; its SVG embeds the images itself, so
         // no copies made for the picture's SVG.
         ExportSettings rigid = request.settings;
-        rigid.rigid = true;
+        rigid.ring = RingModel::Rigid;
         if (const auto failure =
                 preparePictures(request, rigid, OutputFormat::Pdf, err, *pictures)) {
             return report(*failure, err, stopSignal);

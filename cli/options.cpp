@@ -3,7 +3,7 @@
 #include "exportfailure.h"
 #include "filewriter.h"
 #include "optiontable.h"
-#include "rigidring.h"
+#include "ringmodel.h"
 
 #include <array>
 #include <set>
@@ -42,7 +42,7 @@ std::optional<std::string> netMistake(const ExportRequest& request,
         }
         return std::nullopt;
     }
-    if (!request.settings.rigid) {
+    if (request.settings.ring != RingModel::Rigid) {
         return "--net: the paper net is the rigid ring's; add --rigid";
     }
     for (const std::string_view name : PictureOnlyOptions) {
@@ -153,7 +153,8 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     if (!outputGiven || request.output.empty()) {
         return failure("no output file given (use -o FILE, or -o - for JSON on standard output)");
     }
-    if (request.settings.rigid && !rigidRingSupports(request.settings.count)) {
+    if (request.settings.ring == RingModel::Rigid &&
+        !ringSupports(request.settings.ring, request.settings.count)) {
         return failure("a rigid ring needs an even count from 6 to 22, got " +
                        std::to_string(request.settings.count));
     }

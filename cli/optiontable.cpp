@@ -150,7 +150,7 @@ const std::vector<OptionSpec>& optionTable() {
          "turning angle in degrees (0); the first picture of a run"},
         {"--rigid", "", false,
          [](ExportRequest& r, std::string_view) -> std::optional<std::string> {
-             r.settings.rigid = true;
+             r.settings.ring = RingModel::Rigid;
              return std::nullopt;
          },
          "",

@@ -7,7 +7,7 @@
 #include "netpdf.h"
 #include "netsvg.h"
 #include "papernet.h"
-#include "rigidring.h"
+#include "ringmodel.h"
 
 namespace kaleido {
 namespace {
@@ -48,7 +48,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
     KaleidoModel model;
     // Rigid tetrahedra unfold alike in every pose: the first one, so that the
     // net is the same whatever the turn.
-    if (!buildRigidRing(model, s.count, s.edge, 0) || model.EdgeLength == 0) {
+    if (!buildRing(model, RingModel::Rigid, s.count, s.edge, 0) || model.EdgeLength == 0) {
         return encodingFailure(request, "these settings make no rigid ring to fold");
     }
     const Paper paper = paperSize(request.paper);

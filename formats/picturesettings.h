@@ -4,6 +4,8 @@
 // the file name's extension. Plain C++: the scene records the settings, the
 // text formats write them out.
 
+#include "ringmodel.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,9 +37,8 @@ struct ExportSettings {
     // Device pixels per pixel of the window: width and height are then
     // device pixels, and the projection divides by scale / pixelRatio.
     double pixelRatio = 1.0;
-    // Rigid tetrahedra that keep their shape as the ring turns (rigidring.h)
-    // instead of the ring whose hinges stay on a fixed circle.
-    bool rigid = false;
+    // Which ring the tetrahedra make (ringmodel.h).
+    RingModel ring = RingModel::Classic;
     // At most MaxPictures, a later one winning where they share faces.
     std::vector<PictureChoice> pictures;
 };

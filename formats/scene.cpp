@@ -1,15 +1,12 @@
 #include "scene.h"
 
-#include "rigidring.h"
+#include "ringmodel.h"
 #include "zoom.h"
 
 namespace kaleido {
 
 std::int32_t tetrahedraBuilt(const ExportSettings& settings) {
-    if (settings.rigid) {
-        return rigidRingSupports(settings.count) ? settings.count : 0;
-    }
-    return usableTetrahedronCount(settings.count);
+    return ringTetrahedra(settings.ring, settings.count);
 }
 
 void composeScene(const ExportSettings& settings, Scene& scene, const ScenePictures* pictures) {
@@ -18,12 +15,8 @@ void composeScene(const ExportSettings& settings, Scene& scene, const ScenePictu
     scene.countUsed = tetrahedraBuilt(settings);
     scene.scale = settings.scale ? *settings.scale : scaleAfterClicks(settings.zoom);
     scene.model = KaleidoModel{};
-    if (settings.rigid) {
-        // A count without a rigid ring builds nothing: an empty picture.
-        buildRigidRing(scene.model, settings.count, settings.edge, settings.turn);
-    } else {
-        kaleidober(scene.model, settings.count, settings.edge, settings.turn);
-    }
+    // A count the ring model does not build makes an empty picture.
+    buildRing(scene.model, settings.ring, settings.count, settings.edge, settings.turn);
     KaleidoModel tilted = scene.model; // the pass tilts in place
     const double scale = scaleAtPixelRatio(scene.scale, settings.pixelRatio);
     Paintwmf(tilted, {settings.elevation, scale, settings.width, settings.height}, scene.frame);

@@ -24,7 +24,7 @@ struct Scene {
 };
 
 // How many tetrahedra the settings build: the count clamped into what the
-// arrays hold, or for a rigid ring the count if it has one and else none.
+// arrays hold, or for another ring model the count if it builds it and else none.
 std::int32_t tetrahedraBuilt(const ExportSettings& settings);
 
 // `pictures` must have been made for `settings` (scenepictures.h) and

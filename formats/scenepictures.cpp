@@ -16,7 +16,7 @@ FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QIm
     for (std::size_t i = 0; i < count; ++i) {
         frames.push_back({images[i].width(), images[i].height(), settings.pictures[i].turn});
     }
-    return mapFacePictures(settings.count, settings.edge, settings.elevation, settings.rigid,
+    return mapFacePictures(settings.count, settings.edge, settings.elevation, settings.ring,
                            frames);
 }
 

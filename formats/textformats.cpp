@@ -83,9 +83,9 @@ private:
 void writeSettings(JsonWriter& j, const Scene& scene) {
     const ExportSettings& s = scene.settings;
     j.beginObject();
-    if (s.rigid) {
+    if (const std::string_view name = ringName(s.ring); !name.empty()) {
         j.key("ring");
-        j.text("rigid");
+        j.text(name);
     }
     j.member("count", s.count);
     if (scene.countUsed != s.count) {
@@ -212,9 +212,10 @@ std::string sceneToObj(const Scene& scene) {
     const KaleidoModel& m = scene.model;
     // The view settings do not shape the mesh but say where it came from.
     std::string out =
-        std::string("# kaleidozyklus-export") + (s.rigid ? " --rigid" : "") + " --count " +
-        std::to_string(s.count) + " --elevation " + std::to_string(s.elevation) + " --edge " +
-        std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
+        std::string("# kaleidozyklus-export") +
+        (ringName(s.ring).empty() ? std::string() : " --" + std::string(ringName(s.ring))) +
+        " --count " + std::to_string(s.count) + " --elevation " + std::to_string(s.elevation) +
+        " --edge " + std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
         std::to_string(s.zoom) +
         (s.scale ? " --scale " + shortestDouble(*s.scale) : std::string()) + " --size " +
         std::to_string(s.width) + "x" + std::to_string(s.height) +

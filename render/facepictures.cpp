@@ -2,7 +2,7 @@
 
 #include "drawingpass.h"
 #include "extended.h"
-#include "rigidring.h"
+#include "ringmodel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +34,8 @@ struct Pose {
 };
 
 void buildPose(std::int32_t count, std::int32_t edgeLength, std::int32_t elevationDegrees,
-               bool rigid, std::int32_t turnDegrees, Pose& pose) {
-    if (rigid) {
-        buildRigidRing(pose.model, count, edgeLength, turnDegrees);
-    } else {
-        kaleidober(pose.model, count, edgeLength, turnDegrees);
-    }
+               RingModel ring, std::int32_t turnDegrees, Pose& pose) {
+    buildRing(pose.model, ring, count, edgeLength, turnDegrees);
     KaleidoModel& m = pose.model;
     if (m.VertexCount <= 0 || m.FaceCount <= 0) {
         return;
@@ -181,7 +177,7 @@ double shownShareOf(const Pose& pose, std::int32_t picture, const FacePictures& 
 } // namespace
 
 FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
-                             std::int32_t elevationDegrees, bool rigid,
+                             std::int32_t elevationDegrees, RingModel ring,
                              std::span<const PictureFrame> pictures) {
     FacePictures result;
     // How squarely each face looked at the viewer under the picture it has.
@@ -191,7 +187,7 @@ FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
     for (std::size_t p = 0; p < pictures.size(); ++p) {
         const PictureFrame& picture = pictures[p];
         auto pose = std::make_unique<Pose>();
-        buildPose(count, edgeLength, elevationDegrees, rigid, picture.turnDegrees, *pose);
+        buildPose(count, edgeLength, elevationDegrees, ring, picture.turnDegrees, *pose);
         if (pose->showsAnything && picture.width > 0 && picture.height > 0) {
             const Cover cover = coverFor(*pose, picture);
             const double edgeOn = EdgeOnAreaShare * picture.width * picture.height;

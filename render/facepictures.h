@@ -13,6 +13,7 @@
 
 #include "frame.h"
 #include "kaleidomodel.h"
+#include "ringmodel.h"
 
 #include <array>
 #include <cstdint>
@@ -54,12 +55,12 @@ struct FacePictures {
     std::vector<double> shownShare;
 };
 
-// The ring the settings describe (rigid or not), tilted by the elevation.
+// The ring the settings describe (of the model given), tilted by the elevation.
 // A face seen edge-on at a picture's angle shows nothing of it and is not
 // given to it. No pictures, or a ring that builds no faces, leaves every
 // face plain.
 FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
-                             std::int32_t elevationDegrees, bool rigid,
+                             std::int32_t elevationDegrees, RingModel ring,
                              std::span<const PictureFrame> pictures);
 
 // The affine map x' = xx * x + yx * y + dx, y' = xy * x + yy * y + dy (the

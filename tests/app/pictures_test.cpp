@@ -160,7 +160,7 @@ TEST_F(PicturesWindowTest, SavesTheNetTheExporterWrites) {
         if (std::string(name) == "net.json") {
             // What the exporter makes of the same settings.
             ExportSettings settings = window->shownSettings();
-            settings.rigid = true;
+            settings.ring = RingModel::Rigid;
             settings.pictures = {{picture.toStdString(), 0}};
             ScenePictures pictures;
             ASSERT_FALSE(loadScenePictures(settings, false, pictures));

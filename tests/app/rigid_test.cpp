@@ -29,7 +29,7 @@ protected:
     // The rigid ring for what the controls show, made without the window.
     QImage rigidPicture() const {
         ExportSettings settings = window->shownSettings();
-        settings.rigid = true;
+        settings.ring = RingModel::Rigid;
         Scene scene;
         composeScene(settings, scene);
         return paintFrame(scene.frame);

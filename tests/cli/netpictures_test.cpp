@@ -98,7 +98,7 @@ TEST(NetPictures, ThePdfShowsThePictureInTheFacesThatCarryIt) {
 
     ExportSettings settings;
     settings.count = 6;
-    settings.rigid = true;
+    settings.ring = RingModel::Rigid;
     settings.pictures = {{picture, 30}};
     const FacePictures faces = facePicturesFor(settings, std::vector<QImage>{image});
     int pictured = 0;

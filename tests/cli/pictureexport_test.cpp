@@ -43,7 +43,7 @@ struct Ring {
 std::vector<Ring> rings() {
     ExportSettings six;
     six.count = 6;
-    six.rigid = true;
+    six.ring = RingModel::Rigid;
     six.width = 600;
     six.height = 500;
     ExportSettings twelve;
@@ -53,7 +53,7 @@ std::vector<Ring> rings() {
     twelve.height = 400;
     ExportSettings eight;
     eight.count = 8;
-    eight.rigid = true;
+    eight.ring = RingModel::Rigid;
     eight.width = 900;
     eight.height = 800;
     eight.pixelRatio = 2;

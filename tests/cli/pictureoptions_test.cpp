@@ -199,7 +199,7 @@ TEST_F(PictureRun, TheSharesGoToStandardErrorUnlessQuiet) {
     ASSERT_EQ(run.status, ExitOk) << run.err;
     ExportSettings settings;
     settings.count = 6;
-    settings.rigid = true;
+    settings.ring = RingModel::Rigid;
     settings.pictures = {{a, 40}, {b, 40}, {a, 180}};
     const std::vector<QImage> images{test::gradient(40, 30), test::gradient(30, 40),
                                      test::gradient(40, 30)};

@@ -28,10 +28,10 @@ TEST(RigidOption, TakesTheCountsThatHaveARigidRing) {
         const std::vector<std::string_view> args{"--rigid", "--count", count, "-o", "r.png"};
         const ParseOutcome parsed = parseExportArguments(args);
         ASSERT_TRUE(parsed.request) << parsed.error;
-        EXPECT_TRUE(parsed.request->settings.rigid);
+        EXPECT_EQ(parsed.request->settings.ring, RingModel::Rigid);
     }
     const std::vector<std::string_view> plain{"-o", "r.png"};
-    EXPECT_FALSE(parseExportArguments(plain).request->settings.rigid);
+    EXPECT_EQ(parseExportArguments(plain).request->settings.ring, RingModel::Classic);
 }
 
 TEST(RigidOption, RefusesOtherCountsInOneLineAndWritesNothing) {
@@ -59,7 +59,7 @@ TEST(RigidExport, TheJsonSaysSoAndHoldsTheRigidModel) {
     ExportSettings settings;
     settings.count = 8;
     settings.turn = 33;
-    settings.rigid = true;
+    settings.ring = RingModel::Rigid;
     Scene scene;
     composeScene(settings, scene);
     EXPECT_EQ(rigid.out, sceneToJson(scene));

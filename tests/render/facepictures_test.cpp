@@ -2,7 +2,7 @@
 // against the frames the drawing pass makes at each picture's turn.
 #include "drawingpass.h"
 #include "facepictures.h"
-#include "rigidring.h"
+#include "ringmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +26,14 @@ constexpr std::int64_t SliverPixels = 64;
 
 struct Ring {
     std::int32_t count;
-    bool rigid;
+    RingModel model;
     std::int32_t elevation;
     std::int32_t edge = 120;
 };
 
 Frame frameAt(const Ring& ring, std::int32_t turn) {
     KaleidoModel m;
-    if (ring.rigid) {
-        buildRigidRing(m, ring.count, ring.edge, turn);
-    } else {
-        kaleidober(m, ring.count, ring.edge, turn);
-    }
+    buildRing(m, ring.model, ring.count, ring.edge, turn);
     Frame f;
     Paintwmf(m, {ring.elevation, Magnified, 0, 0}, f);
     return f;
@@ -50,7 +46,7 @@ std::int64_t doubleArea(const DrawnFace& d) {
 }
 
 FacePictures mapped(const Ring& ring, const std::vector<PictureFrame>& pictures) {
-    return mapFacePictures(ring.count, ring.edge, ring.elevation, ring.rigid, pictures);
+    return mapFacePictures(ring.count, ring.edge, ring.elevation, ring.model, pictures);
 }
 
 struct Case {
@@ -62,15 +58,19 @@ struct Case {
 const std::vector<Case>& cases() {
     static const std::vector<Case> table{
         {"rigid six, the default turns",
-         {6, true, 60},
+         {6, RingModel::Rigid, 60},
          {{400, 300, 0}, {300, 400, 90}, {500, 500, 180}, {640, 480, 270}}},
-        {"rigid eight seen from above", {8, true, 90}, {{300, 200, 45}, {300, 200, 0}}},
-        {"rigid twenty-two, low view", {22, true, 10}, {{200, 200, 30}, {800, 100, 200}}},
-        {"plain twelve", {12, false, 60}, {{400, 300, 0}, {100, 400, 90}}},
+        {"rigid eight seen from above", {8, RingModel::Rigid, 90}, {{300, 200, 45}, {300, 200, 0}}},
+        {"rigid twenty-two, low view",
+         {22, RingModel::Rigid, 10},
+         {{200, 200, 30}, {800, 100, 200}}},
+        {"plain twelve", {12, RingModel::Classic, 60}, {{400, 300, 0}, {100, 400, 90}}},
         {"plain seven seen from above",
-         {7, false, 90},
+         {7, RingModel::Classic, 90},
          {{256, 256, 0}, {256, 256, 33}, {90, 60, 300}}},
-        {"plain twenty, negative turns", {20, false, 35}, {{300, 300, -90}, {300, 300, 725}}},
+        {"plain twenty, negative turns",
+         {20, RingModel::Classic, 35},
+         {{300, 300, -90}, {300, 300, 725}}},
     };
     return table;
 }
@@ -79,11 +79,7 @@ const std::vector<Case>& cases() {
 // the drawn area over this is the cosine the face looks at the viewer with.
 double doubleTrueArea(const Ring& ring, std::int32_t turn, std::int32_t face) {
     KaleidoModel m;
-    if (ring.rigid) {
-        buildRigidRing(m, ring.count, ring.edge, turn);
-    } else {
-        kaleidober(m, ring.count, ring.edge, turn);
-    }
+    buildRing(m, ring.model, ring.count, ring.edge, turn);
     const TFace& f = m.Faces[face];
     const TPoint3D& a = m.Vertices[f.A];
     const TPoint3D& b = m.Vertices[f.B];
@@ -155,7 +151,7 @@ TEST(FacePictures, EachFaceCarriesThePictureItFacesMostSquarely) {
 // hinges' faces edge-on: they show nothing of that picture and must not
 // smear one line of it over the face, whether alone or after another.
 TEST(FacePictures, AFaceSeenEdgeOnTakesNothingOfThatPicture) {
-    const Ring ring{8, true, 90};
+    const Ring ring{8, RingModel::Rigid, 90};
     const Frame before = frameAt(ring, 45);
     const Frame edgeOn = frameAt(ring, 0);
     const FacePictures alone = mapped(ring, {{300, 200, 0}});
@@ -253,12 +249,18 @@ TEST(FacePictures, SharesOfPicturesThatLoseEverythingOrNothing) {
         std::vector<double> shares;
     };
     const std::vector<Shares> table{
-        {"one picture", {12, false, 60}, {{300, 200, 0}}, {1.0}},
-        {"the same turn twice", {12, false, 60}, {{300, 200, 40}, {100, 100, 40}}, {0.0, 1.0}},
-        {"a whole turn apart", {6, true, 60}, {{300, 200, 10}, {100, 100, 370}}, {0.0, 1.0}},
-        {"no tetrahedra", {0, false, 60}, {{300, 200, 0}}, {0.0}},
-        {"a count without a rigid ring", {7, true, 60}, {{300, 200, 0}}, {0.0}},
-        {"edges of length zero", {12, false, 60, 0}, {{300, 200, 0}}, {0.0}},
+        {"one picture", {12, RingModel::Classic, 60}, {{300, 200, 0}}, {1.0}},
+        {"the same turn twice",
+         {12, RingModel::Classic, 60},
+         {{300, 200, 40}, {100, 100, 40}},
+         {0.0, 1.0}},
+        {"a whole turn apart",
+         {6, RingModel::Rigid, 60},
+         {{300, 200, 10}, {100, 100, 370}},
+         {0.0, 1.0}},
+        {"no tetrahedra", {0, RingModel::Classic, 60}, {{300, 200, 0}}, {0.0}},
+        {"a count without a rigid ring", {7, RingModel::Rigid, 60}, {{300, 200, 0}}, {0.0}},
+        {"edges of length zero", {12, RingModel::Classic, 60, 0}, {{300, 200, 0}}, {0.0}},
     };
     for (const Shares& s : table) {
         SCOPED_TRACE(s.name);
@@ -281,9 +283,9 @@ TEST(FacePictures, AnySettingsGiveSharesBetweenNoneAndAll) {
     for (const std::int32_t count : {Low, 1, 6, 22, High}) {
         for (const std::int32_t edge : {Low, -1, 1, High}) {
             for (const std::int32_t elevation : {Low, -90, 90, High}) {
-                for (const bool rigid : {false, true}) {
+                for (const RingModel ring : {RingModel::Classic, RingModel::Rigid}) {
                     const FacePictures result =
-                        mapFacePictures(count, edge, elevation, rigid, pictures);
+                        mapFacePictures(count, edge, elevation, ring, pictures);
                     ASSERT_EQ(result.shownShare.size(), pictures.size());
                     for (const double share : result.shownShare) {
                         EXPECT_GE(share, 0.0);
@@ -300,7 +302,7 @@ TEST(FacePictures, AnySettingsGiveSharesBetweenNoneAndAll) {
 }
 
 TEST(FacePictures, NoPicturesLeaveEveryFacePlain) {
-    const FacePictures result = mapFacePictures(12, 120, 60, false, {});
+    const FacePictures result = mapFacePictures(12, 120, 60, RingModel::Classic, {});
     EXPECT_TRUE(result.shownShare.empty());
     EXPECT_EQ(result.faces, FacePictures{}.faces);
 }

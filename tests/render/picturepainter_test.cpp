@@ -4,6 +4,7 @@
 #include "facepictures.h"
 #include "framepainter.h"
 #include "rigidring.h"
+#include "ringmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(PicturePainter, ThePoolPaintsWhatPaintFrameDoes) {
     kaleidober(m, 12, 120, 0);
     const std::vector<QImage> pictures{gradient(300, 200)};
     const std::vector<PictureFrame> frames{{300, 200, 0}};
-    const FacePictures faces = mapFacePictures(12, 120, 60, false, frames);
+    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
     Frame frame;
     Paintwmf(m, {60, 1.0, 400, 300}, frame);
     PicturePool pool;
@@ -122,16 +123,16 @@ TEST(PictureShares, AgreeWithThePaintedPixels) {
     struct Case {
         std::string name;
         std::int32_t count;
-        bool rigid;
+        RingModel ring;
         std::int32_t elevation;
         std::vector<std::int32_t> turns;
     };
     const std::vector<Case> table{
-        {"rigid six, the default turns", 6, true, 60, {0, 90, 180, 270}},
-        {"rigid eight from above", 8, true, 90, {45, 0}},
-        {"rigid twelve", 12, true, 40, {0, 30, 60}},
-        {"plain twelve", 12, false, 60, {0, 90}},
-        {"plain nine, low view", 9, false, 15, {10, 100, 190, 280}},
+        {"rigid six, the default turns", 6, RingModel::Rigid, 60, {0, 90, 180, 270}},
+        {"rigid eight from above", 8, RingModel::Rigid, 90, {45, 0}},
+        {"rigid twelve", 12, RingModel::Rigid, 40, {0, 30, 60}},
+        {"plain twelve", 12, RingModel::Classic, 60, {0, 90}},
+        {"plain nine, low view", 9, RingModel::Classic, 15, {10, 100, 190, 280}},
     };
     constexpr int Side = 1600;
     for (const Case& c : table) {
@@ -140,14 +141,10 @@ TEST(PictureShares, AgreeWithThePaintedPixels) {
         for (const std::int32_t turn : c.turns) {
             frames.push_back({400, 300, turn});
         }
-        const FacePictures result = mapFacePictures(c.count, 120, c.elevation, c.rigid, frames);
+        const FacePictures result = mapFacePictures(c.count, 120, c.elevation, c.ring, frames);
         for (std::size_t p = 0; p < c.turns.size(); ++p) {
             KaleidoModel m;
-            if (c.rigid) {
-                buildRigidRing(m, c.count, 120, c.turns[p]);
-            } else {
-                kaleidober(m, c.count, 120, c.turns[p]);
-            }
+            buildRing(m, c.ring, c.count, 120, c.turns[p]);
             Frame frame;
             Paintwmf(m, {c.elevation, 0.5, Side, Side}, frame);
             QImage owners(Side, Side, QImage::Format_RGB32);
