@@ -96,7 +96,7 @@ void Tfkaleido::saveNet(const NetTarget& target) {
                                                                        : GuideLanguage::German;
     ScenePictures pictures;
     if (!target.pictures.empty()) {
-        if (const auto failure = loadScenePictures(request.settings, false, pictures)) {
+        if (const auto failure = loadScenePictures(request.settings, pictures)) {
             showSaveFailure(failed, pictureFailureText(*failure));
             return;
         }

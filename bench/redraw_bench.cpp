@@ -4,7 +4,7 @@
 // The difference between the two is what the system charges for fresh
 // memory, which on some machines is most of it.
 #include "drawingpass.h"
-#include "facepictures.h"
+#include "faceplacement.h"
 #include "framepainter.h"
 #include "kaleidomodel.h"
 #include "paintbox.h"

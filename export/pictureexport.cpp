@@ -26,9 +26,12 @@ ExportFailure stopped(const std::string& output) {
 
 std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings,
                                                   OutputFormat format, ScenePictures& pictures) {
-    std::optional<PictureFailure> failure =
-        loadScenePictures(settings, format == OutputFormat::Svg, pictures);
+    std::optional<PictureFailure> failure = loadScenePictures(settings, pictures);
     if (!failure) {
+        // Made once here, so that a run of SVG files embeds the same copies.
+        if (format == OutputFormat::Svg && !pictures.images.empty()) {
+            pictures.svg = svgPictures(pictures.images);
+        }
         return std::nullopt;
     }
     ExportFailure picture;

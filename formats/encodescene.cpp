@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <new>
 #include <string>
 
 namespace kaleido {
@@ -40,6 +41,21 @@ std::string svgWithPictures(const Frame& frame, const ScenePictures& pictures) {
 }
 
 } // namespace
+
+std::vector<SvgPicture> svgPictures(std::span<const QImage> images) {
+    std::vector<SvgPicture> out;
+    for (const QImage& image : images) {
+        QByteArray png;
+        std::string error;
+        if (encodeTrueColourPng(image, png, error) != PngOutcome::Written) {
+            throw std::bad_alloc(); // nothing else stops an encoding into memory
+        }
+        const QByteArray base64 = png.toBase64();
+        out.push_back({image.width(), image.height(),
+                       std::string(base64.constData(), static_cast<std::size_t>(base64.size()))});
+    }
+    return out;
+}
 
 QByteArray encodeScene(OutputFormat format, const Scene& scene, const std::atomic<bool>* stop) {
     switch (format) {

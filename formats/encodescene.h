@@ -2,10 +2,14 @@
 // One scene as the bytes of a file of a given format.
 
 #include "picturesettings.h"
+#include "svgpicture.h"
 
 #include <QByteArray>
+#include <QImage>
 
 #include <atomic>
+#include <span>
+#include <vector>
 
 namespace kaleido {
 
@@ -16,5 +20,9 @@ struct Scene;
 // its own and comes out as the JSON.
 QByteArray encodeScene(OutputFormat format, const Scene& scene,
                        const std::atomic<bool>* stop = nullptr);
+
+// The images as PNG in base64, as the SVG embeds them; throws
+// std::bad_alloc when there is no memory to encode one.
+std::vector<SvgPicture> svgPictures(std::span<const QImage> images);
 
 } // namespace kaleido

@@ -3,6 +3,7 @@
 
 #include "facepictures.h"
 #include "scene.h"
+#include "svgpicture.h"
 
 #include <cstdint>
 #include <span>
@@ -21,13 +22,6 @@ std::string sceneToObj(const Scene& scene);
 
 // The frame's faces as polygons in drawing order on a white background.
 std::string frameToSvg(const Frame& frame);
-
-// A picture as the SVG embeds it: its size and its pixels as PNG in base64.
-struct SvgPicture {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::string pngBase64;
-};
 
 // The same with the pictures on the faces that carry them (`faces` as for
 // the painter): each picture embedded once, and each face that shows one a

@@ -1,7 +1,7 @@
 // Any argument vector ends in a request or one clear error, never a crash;
 // a request that parses is composed and written as text, and its pictures
 // are placed on its ring.
-#include "facepictures.h"
+#include "faceplacement.h"
 #include "options.h"
 #include "scene.h"
 #include "textformats.h"

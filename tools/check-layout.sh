@@ -1,19 +1,37 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a header of a folder it does not build on, or
 # when two folders hold headers of the same name (they are included by bare
-# name). Each folder may use itself and those listed after it.
+# name). Each folder may use itself and those listed after it, and the
+# folders stack: each builds only on folders below it in `order`, so no two
+# folders can use each other, directly or round a circle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+order=(model render net pictures files formats export cli app)
 declare -A uses=(
     [model]=""
-    [net]="model"
     [render]="model"
+    [net]="render model"
+    [pictures]="render model"
     [files]=""
-    [formats]="net render model"
-    [export]="formats files net render model"
-    [cli]="export formats files net render model"
-    [app]="export formats files net render model"
+    [formats]="pictures net render model"
+    [export]="formats files pictures net render model"
+    [cli]="export formats files pictures net render model"
+    [app]="export formats files pictures net render model"
 )
+
+declare -A level=()
+for i in "${!order[@]}"; do
+    level[${order[$i]}]=$i
+done
+for folder in "${order[@]}"; do
+    for below in ${uses[$folder]}; do
+        if [ -z "${level[$below]:-}" ] || [ "${level[$below]}" -ge "${level[$folder]}" ]; then
+            echo "check-layout: $folder/ may not build on $below/, which is not below it" >&2
+            exit 1
+        fi
+    done
+done
+[ "${#order[@]}" -eq "${#uses[@]}" ] || { echo "check-layout: a folder is missing from the order" >&2; exit 1; }
 
 declare -A home=()
 for folder in "${!uses[@]}"; do

@@ -163,7 +163,7 @@ TEST_F(PicturesWindowTest, SavesTheNetTheExporterWrites) {
             settings.ring = RingModel::Rigid;
             settings.pictures = {{picture.toStdString(), 0}};
             ScenePictures pictures;
-            ASSERT_FALSE(loadScenePictures(settings, false, pictures));
+            ASSERT_FALSE(loadScenePictures(settings, pictures));
             NetRequest request;
             request.settings = settings;
             request.hingeMm = 30.0;

@@ -1,7 +1,7 @@
 // Faces that carry pictures, as the painter lays them on, and the shares of
 // each picture that show, counted again in painted pixels.
 #include "drawingpass.h"
-#include "facepictures.h"
+#include "faceplacement.h"
 #include "framepainter.h"
 #include "rigidring.h"
 #include "ringmodel.h"

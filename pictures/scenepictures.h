@@ -3,10 +3,10 @@
 // placed on the ring once, and then shared read-only by every frame of a
 // run and every thread that makes one.
 
-#include "facepictures.h"
+#include "faceplacement.h"
 #include "pictureload.h"
 #include "picturesettings.h"
-#include "textformats.h"
+#include "svgpicture.h"
 
 #include <QImage>
 
@@ -30,14 +30,10 @@ struct ScenePictures {
 // settings.pictures (one for each image, in the same order).
 FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QImage> images);
 
-// The images as PNG in base64; throws std::bad_alloc when there is no memory
-// to encode one.
-std::vector<SvgPicture> svgPictures(std::span<const QImage> images);
-
-// Reads settings.pictures and places them; `forSvg` makes the SVG's copies
-// too. The first picture that cannot be read stops it, and leaves
-// `pictures` empty.
-std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings, bool forSvg,
+// Reads settings.pictures and places them, without the SVG's copies
+// (encodescene.h makes those). The first picture that cannot be read stops
+// it, and leaves `pictures` empty.
+std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings,
                                                 ScenePictures& pictures);
 
 } // namespace kaleido

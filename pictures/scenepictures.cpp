@@ -1,12 +1,6 @@
 #include "scenepictures.h"
 
-#include "pngencoder.h"
-
-#include <QByteArray>
-
 #include <algorithm>
-#include <new>
-#include <string>
 
 namespace kaleido {
 
@@ -20,31 +14,13 @@ FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QIm
                            frames);
 }
 
-std::vector<SvgPicture> svgPictures(std::span<const QImage> images) {
-    std::vector<SvgPicture> out;
-    for (const QImage& image : images) {
-        QByteArray png;
-        std::string error;
-        if (encodeTrueColourPng(image, png, error) != PngOutcome::Written) {
-            throw std::bad_alloc(); // nothing else stops an encoding into memory
-        }
-        const QByteArray base64 = png.toBase64();
-        out.push_back({image.width(), image.height(),
-                       std::string(base64.constData(), static_cast<std::size_t>(base64.size()))});
-    }
-    return out;
-}
-
-std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings, bool forSvg,
+std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings,
                                                 ScenePictures& pictures) {
     pictures = ScenePictures{};
     if (auto failure = loadPictures(settings.pictures, pictures.images)) {
         return failure;
     }
     pictures.faces = facePicturesFor(settings, pictures.images);
-    if (forSvg && !pictures.images.empty()) {
-        pictures.svg = svgPictures(pictures.images);
-    }
     return std::nullopt;
 }
 
