@@ -4,12 +4,12 @@
 #include "ukaleido.h"
 
 #include "animationstep.h"
-#include "drawingpass.h"
 #include "framepainter.h"
 #include "paintbox.h"
 #include "panellayout.h"
 #include "placement.h"
 #include "ringmodel.h"
+#include "scene.h"
 #include "scenepictures.h"
 #include "spinedit.h"
 #include "turnsavejob.h"
@@ -36,7 +36,8 @@ constexpr int AnimationIntervalMs = 10;
 // come from a pool instead of fresh memory each time.
 FramePainter pooledPainter() {
     auto pool = std::make_shared<PicturePool>();
-    return [pool](const Frame& frame) { return pool->paint(frame); };
+    return
+        [pool](const Frame& frame, const FaceImages& images) { return pool->paint(frame, images); };
 }
 
 // One line in the outline's navy, centred on the picture, in the window's
@@ -53,7 +54,8 @@ void sayOnSurface(QImage& picture, qreal devicePixelRatio, const QString& line) 
 } // namespace
 
 Tfkaleido::Tfkaleido(FramePainter painter, QWidget* parent)
-    : QWidget(parent), m_painter(painter ? std::move(painter) : pooledPainter()) {
+    : QWidget(parent), m_painter(painter ? std::move(painter) : pooledPainter()),
+      m_scene(std::make_unique<Scene>()) {
     setObjectName(QStringLiteral("fkaleido"));
     setWindowTitle(windowCaption());
     setWindowIcon(QIcon(QStringLiteral(":/kaleidozyklus/kaleidozyklus.png")));
@@ -119,13 +121,6 @@ void Tfkaleido::S7C() {
     close();
 }
 
-void Tfkaleido::kaleidober() {
-    const std::int32_t count = SpinEdit1->Value();
-    const std::int32_t edgeLength = SpinEdit3->Value();
-    const std::int32_t turnDegrees = SpinEdit4->Value();
-    buildRing(Model, shownRing(), count, edgeLength, turnDegrees);
-}
-
 bool Tfkaleido::rigidShown() const {
     return RigidAction && RigidAction->isChecked();
 }
@@ -143,22 +138,15 @@ QSize Tfkaleido::surfaceDeviceSize() const {
     return QSize(qRound(Paintbox1->width() * ratio), qRound(Paintbox1->height() * ratio));
 }
 
-// On a scaled screen the picture is drawn at the surface's device pixels, so
-// its lines stay one device pixel wide, at the size it has at ratio 1.
-void Tfkaleido::Paintwmf(Frame& frame) {
-    const QSize device = surfaceDeviceSize();
-    const ViewSettings view{SpinEdit2->Value(),
-                            scaleAtPixelRatio(Scale, Paintbox1->devicePixelRatioF()),
-                            device.width(), device.height()};
-    kaleido::Paintwmf(Model, view, frame);
-}
-
+// On a scaled screen the picture is drawn at the surface's device pixels
+// (shownSettings), so its lines stay one device pixel wide, at the size it
+// has at ratio 1.
 void Tfkaleido::Paintbox1Paint() {
     Guard.run([this] {
-        // The pass tilts the model in place: build it right before each pass.
-        kaleidober();
-        Frame frame;
-        Paintwmf(frame);
+        const ScenePictures* pictures = shownPictures();
+        composeScene(shownSettings(), *m_scene, pictures);
+        Model = m_scene->model;
+        const Frame& frame = m_scene->frame;
         // A count on its way to one with a rigid ring ("1" of "12") is no
         // error: the surface says why it is empty, and nothing saves it.
         const bool missing = rigidRingMissing();
@@ -168,9 +156,7 @@ void Tfkaleido::Paintbox1Paint() {
         }
         if (frame.width > 0 && frame.height > 0) {
             const ScenePictures* pictures = shownPictures();
-            QImage picture = pictures != nullptr
-                                 ? m_picturePainter.paint(frame, pictures->images, pictures->faces)
-                                 : m_painter(frame);
+            QImage picture = m_painter(frame, faceImagesOf(pictures));
             if (picture.isNull()) {
                 throw PlatformError(ResourcesExhaustedText);
             }

@@ -2,16 +2,17 @@
 // The main window. How the parts fit:
 //
 //   SpinEdit1..4 ──OnChange──┐
-//   Paintbox1 ────OnPaint────┼──> Paintbox1Paint: kaleidober (model from the
-//   Button1/3 (zoom) ────────┘      count, edge length, turning angle)
-//   Timer1 ──> Timer1Timer ──> SpinEdit4       -> Paintwmf (tilt, project,
-//                                               order, shade: a Frame)
-//                                               -> PicturePool (QImage)
+//   Paintbox1 ────OnPaint────┼──> Paintbox1Paint: shownSettings (the
+//   Button1/3 (zoom) ────────┘      controls, Scale, the surface)
+//   Timer1 ──> Timer1Timer ──> SpinEdit4       -> composeScene (the ring
+//                                               built, tilted, projected,
+//                                               ordered, shaded: a Frame),
+//                                               as for every file
+//                                               -> the painter (QImage)
 //                                               -> Paintbox1->present
 //
 // The settings live only as the texts of the four spin edits and are read
-// afresh by every redraw. The model is rebuilt before every drawing pass
-// because the pass tilts it in place. Every handler runs behind Guard.
+// afresh by every redraw. Every handler runs behind Guard.
 //
 // Beyond the form: the wheel and a drag on Paintbox1 (SurfaceInput) and the
 // shortcuts step the same controls and buttons a user would, and the
@@ -49,11 +50,13 @@ class PaintBox;
 class SpinEdit;
 class TurnSaveJob;
 struct PictureFailure;
+struct Scene;
 struct ScenePictures;
 
-// Turns a finished frame into the picture for the drawing surface; a null
-// image for a surface that is not empty means the image could not be made.
-using FramePainter = std::function<QImage(const Frame&)>;
+// Turns a finished frame, with the pictures its faces show, into the picture
+// for the drawing surface; a null image for a surface that is not empty
+// means the image could not be made.
+using FramePainter = std::function<QImage(const Frame&, const FaceImages&)>;
 
 class Tfkaleido : public QWidget {
     Q_OBJECT
@@ -83,7 +86,7 @@ public:
     SpinEdit* SpinEdit4;
     QPushButton* Button3;
 
-    // Rebuilt by every redraw; tilted in place by each drawing pass.
+    // The ring as the last redraw built it, before the tilt.
     KaleidoModel Model;
     // The zoom divisor in model units per pixel: 0 until the window is shown.
     double Scale = 0.0;
@@ -131,18 +134,11 @@ public slots:
     void closeWindow();
 
 public:
-    // Builds Model from SpinEdit1, SpinEdit3 and SpinEdit4, read in this order;
-    // with RigidAction checked, the rigid ring (none for a count without one).
-    void kaleidober();
     bool rigidShown() const;
     RingModel shownRing() const;
     // True while the rigid ring is asked for at a count that has none: the
     // surface then says so instead of showing a ring.
     bool rigidRingMissing() const;
-    // Draws the freshly built Model for SpinEdit2 and Scale at the size of
-    // Paintbox1.
-    void Paintwmf(Frame& frame);
-
     // The exporter's settings for the picture in force: the values the
     // controls read as now, Scale, and the surface in device pixels.
     ExportSettings shownSettings() const;
@@ -194,7 +190,8 @@ private:
     // Placed for the settings in m_placedFor; made again when they change.
     std::shared_ptr<ScenePictures> m_placedPictures;
     ExportSettings m_picturesPlacedFor;
-    PicturePool m_picturePainter;
+    // The scene of the last redraw, kept so that a redraw allocates nothing.
+    std::unique_ptr<Scene> m_scene;
 };
 
 } // namespace kaleido

@@ -72,9 +72,7 @@ void Tfkaleido::copyImage() {
         const auto scene = std::make_unique<Scene>();
         const ScenePictures* pictures = shownPictures();
         composeScene(shownSettings(), *scene, pictures);
-        const QImage picture = pictures != nullptr
-                                   ? paintFrame(scene->frame, pictures->images, pictures->faces)
-                                   : paintFrame(scene->frame);
+        const QImage picture = paintFrame(scene->frame, faceImagesOf(pictures));
         if (picture.isNull()) {
             throw PlatformError(ResourcesExhaustedText);
         }
@@ -96,9 +94,7 @@ void Tfkaleido::saveAnimation() {
     request.output =
         target->gif ? target->path.toStdString() : numberedPattern(target->path, target->frames);
     request.frames = target->frames;
-    request.framesGiven = true;
     request.reverse = Checkbox1->isChecked();
-    request.quiet = true;
     saveAnimationAs(request);
 }
 

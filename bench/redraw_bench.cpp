@@ -191,7 +191,7 @@ void PicturePaintOnly(benchmark::State& state, Surface s) {
     image.fill(Qt::white);
     const FaultCounter faults(state);
     for (auto _ : state) {
-        paintFaces(*frame, image, pictures, faces);
+        paintFaces(*frame, image, {pictures, &faces});
         benchmark::DoNotOptimize(image.constBits());
     }
 }

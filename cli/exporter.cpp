@@ -57,10 +57,10 @@ int report(const ExportFailure& failure, std::ostream& err,
 }
 
 // The pictures read once for the whole export, and how much of each shows.
-std::optional<ExportFailure> preparePictures(const ExportRequest& request,
-                                             const ExportSettings& settings, OutputFormat format,
-                                             std::ostream& err, ScenePictures& pictures) {
-    if (auto failure = prepareScenePictures(settings, format, pictures)) {
+std::optional<ExportFailure> preparePictures(const ExportOptions& request,
+                                             const ExportSettings& settings, std::ostream& err,
+                                             ScenePictures& pictures) {
+    if (auto failure = prepareScenePictures(settings, pictures)) {
         return failure;
     }
     if (!request.quiet) {
@@ -73,7 +73,7 @@ std::optional<ExportFailure> preparePictures(const ExportRequest& request,
 }
 
 // The paper net, in the language the user reads.
-int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
     NetRequest net;
     net.settings = request.settings;
     net.paper = request.paper;
@@ -86,12 +86,10 @@ int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
     const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
     const auto pictures = std::make_unique<ScenePictures>();
     if (!request.settings.pictures.empty()) {
-        // The net is the rigid ring's; its SVG embeds the images itself, so
-        // no copies made for the picture's SVG.
+        // The net is the rigid ring's.
         ExportSettings rigid = request.settings;
         rigid.ring = RingModel::Rigid;
-        if (const auto failure =
-                preparePictures(request, rigid, OutputFormat::Pdf, err, *pictures)) {
+        if (const auto failure = preparePictures(request, rigid, err, *pictures)) {
             return report(*failure, err, stopSignal);
         }
         net.pictures = pictures->images;
@@ -109,7 +107,7 @@ int runNet(const ExportRequest& request, std::ostream& out, std::ostream& err) {
         out, err, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+int runRequest(const ExportOptions& request, std::ostream& out, std::ostream& err) {
     if (request.help) {
         return writeStandardOutput(out, err, exportUsage());
     }
@@ -125,8 +123,7 @@ int runRequest(const ExportRequest& request, std::ostream& out, std::ostream& er
     const auto pictures = std::make_unique<ScenePictures>();
     const ScenePictures* shared = nullptr;
     if (!request.settings.pictures.empty()) {
-        if (const auto failure =
-                preparePictures(request, request.settings, request.format, err, *pictures)) {
+        if (const auto failure = preparePictures(request, request.settings, err, *pictures)) {
             return report(*failure, err, stopSignal);
         }
         shared = pictures.get();

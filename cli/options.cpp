@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, 2> NetOnlyOptions{"--paper", "--hinge-mm"
 
 // What is wrong with a request for the paper net, or with options of the
 // net without one.
-std::optional<std::string> netMistake(const ExportRequest& request,
+std::optional<std::string> netMistake(const ExportOptions& request,
                                       const std::set<std::string_view>& given) {
     if (!request.net) {
         for (const std::string_view name : NetOnlyOptions) {
@@ -59,7 +59,7 @@ std::optional<std::string> netMistake(const ExportRequest& request,
 } // namespace
 
 ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
-    ExportRequest request;
+    ExportOptions request;
     bool outputGiven = false;
     std::set<std::string_view> given; // long names
     std::size_t i = 0;

@@ -12,8 +12,20 @@
 
 namespace kaleido {
 
+// What the command line asks for: a run, with the flags that only the
+// command line has.
+struct ExportOptions : ExportRequest {
+    bool help = false;
+    bool version = false;
+    bool framesGiven = false; // with --frames, a '%' in the name numbers the files
+    bool quiet = false;
+    bool net = false; // the rigid ring's paper net instead of a picture
+    NetPaper paper = NetPaper::A4;
+    std::optional<double> hingeMm; // the net's hinge edge on paper; absent: the largest that fits
+};
+
 struct ParseOutcome {
-    std::optional<ExportRequest> request; // empty on error
+    std::optional<ExportOptions> request; // empty on error
     std::string error;                    // one line, without the program name
 };
 

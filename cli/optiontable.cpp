@@ -86,7 +86,7 @@ std::optional<std::string> parsePaper(std::string_view text, NetPaper& paper) {
 }
 
 OptionHandler wholeNumber(std::string_view name, Int ExportSettings::*field) {
-    return [name, field](ExportRequest& r, std::string_view v) {
+    return [name, field](ExportOptions& r, std::string_view v) {
         constexpr Int low = std::numeric_limits<Int>::min();
         constexpr Int high = std::numeric_limits<Int>::max();
         return parseWhole(name, v, low, high, r.settings.*field);
@@ -99,7 +99,7 @@ bool looksLikeNumber(std::string_view text) {
 
 // FILE or FILE@DEG; the last '@' starts the angle, so a name that holds one
 // needs its angle written out.
-std::optional<std::string> addPicture(ExportRequest& r, std::string_view value) {
+std::optional<std::string> addPicture(ExportOptions& r, std::string_view value) {
     std::vector<PictureChoice>& pictures = r.settings.pictures;
     if (pictures.size() >= static_cast<std::size_t>(MaxPictures)) {
         return "--picture: at most " + std::to_string(MaxPictures) + " pictures; a fifth was " +
@@ -129,8 +129,8 @@ std::optional<std::string> addPicture(ExportRequest& r, std::string_view value) 
     return std::nullopt;
 }
 
-OptionHandler flag(bool ExportRequest::*field) {
-    return [field](ExportRequest& r, std::string_view) -> std::optional<std::string> {
+OptionHandler flag(bool ExportOptions::*field) {
+    return [field](ExportOptions& r, std::string_view) -> std::optional<std::string> {
         r.*field = true;
         return std::nullopt;
     };
@@ -149,22 +149,22 @@ const std::vector<OptionSpec>& optionTable() {
         {"--turn", "", true, wholeNumber("--turn", &ExportSettings::turn), "DEG",
          "turning angle in degrees (0); the first picture of a run"},
         {"--rigid", "", false,
-         [](ExportRequest& r, std::string_view) -> std::optional<std::string> {
+         [](ExportOptions& r, std::string_view) -> std::optional<std::string> {
              r.settings.ring = RingModel::Rigid;
              return std::nullopt;
          },
          "",
          "rigid tetrahedra that keep their shape as the ring turns, as a ring of paper does; "
          "an even count from 6 to 22"},
-        {"--net", "", false, flag(&ExportRequest::net), "",
+        {"--net", "", false, flag(&ExportOptions::net), "",
          "the rigid ring's paper net to cut out, fold and glue, true to size, with a folding "
          "guide: a .pdf of as many pages as it takes, a one-page .svg, or its .json; needs "
          "--rigid"},
         {"--paper", "", true,
-         [](ExportRequest& r, std::string_view v) { return parsePaper(v, r.paper); }, "SIZE",
+         [](ExportOptions& r, std::string_view v) { return parsePaper(v, r.paper); }, "SIZE",
          "the net's paper, a4 or letter, with 10 mm margins (a4)"},
         {"--hinge-mm", "", true,
-         [](ExportRequest& r, std::string_view v) {
+         [](ExportOptions& r, std::string_view v) {
              double mm = 1.0;
              auto error = parsePositive("--hinge-mm", v, mm);
              r.hingeMm = mm;
@@ -180,7 +180,7 @@ const std::vector<OptionSpec>& optionTable() {
         {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
          "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
         {"--scale", "", true,
-         [](ExportRequest& r, std::string_view v) {
+         [](ExportOptions& r, std::string_view v) {
              double scale = 1.0;
              auto error = parsePositive("--scale", v, scale);
              r.settings.scale = scale;
@@ -190,7 +190,7 @@ const std::vector<OptionSpec>& optionTable() {
          "the zoom divisor itself, a positive decimal number, as the window's \"Bild "
          "speichern\" writes it; instead of --zoom"},
         {"--pixel-ratio", "", true,
-         [](ExportRequest& r, std::string_view v) {
+         [](ExportOptions& r, std::string_view v) {
              return parsePositive("--pixel-ratio", v, r.settings.pixelRatio);
          },
          "R",
@@ -198,39 +198,39 @@ const std::vector<OptionSpec>& optionTable() {
          "device pixels, and the picture keeps the size it has at ratio 1, as on a "
          "scaled screen"},
         {"--size", "", true,
-         [](ExportRequest& r, std::string_view v) { return parseSize(v, r.settings); }, "WxH",
+         [](ExportOptions& r, std::string_view v) { return parseSize(v, r.settings); }, "WxH",
          "drawing surface in pixels, each 0 to 16384 (793x669)"},
         {"--frames", "", true,
-         [](ExportRequest& r, std::string_view v) {
+         [](ExportOptions& r, std::string_view v) {
              r.framesGiven = true;
              return parseWhole("--frames", v, 1, MaxFrames, r.frames);
          },
          "N", "N pictures of the turning animation, 1 to 100000 (1)"},
         {"--step", "", true,
-         [](ExportRequest& r, std::string_view v) {
+         [](ExportOptions& r, std::string_view v) {
              Int step = 1;
              auto error = parseWhole("--step", v, 1, MaxStep, step);
              r.step = step;
              return error;
          },
          "D", "animation ticks from one picture to the next, 1 to 360 (2 for .gif, otherwise 1)"},
-        {"--reverse", "", false, flag(&ExportRequest::reverse), "",
+        {"--reverse", "", false, flag(&ExportOptions::reverse), "",
          "turn as with \"rückwärts drehen\" ticked: up by one degree per tick, 360 wrapping "
          "to 1 (default: down, below 0 to 359)"},
-        {"--quiet", "-q", false, flag(&ExportRequest::quiet), "", "no progress report"},
+        {"--quiet", "-q", false, flag(&ExportOptions::quiet), "", "no progress report"},
         {"--threads", "", true,
-         [](ExportRequest& r, std::string_view v) {
+         [](ExportOptions& r, std::string_view v) {
              return parseWhole("--threads", v, 0, MaxThreads, r.threads);
          },
          "N", "render on N threads, 0 to 256 (0: one per core)"},
         {"--output", "-o", true,
-         [](ExportRequest& r, std::string_view v) -> std::optional<std::string> {
+         [](ExportOptions& r, std::string_view v) -> std::optional<std::string> {
              r.output = std::string(v);
              return std::nullopt;
          },
          "FILE", "where to write (required); - is standard output (JSON)"},
-        {"--help", "-h", false, flag(&ExportRequest::help), "", "show this help and exit"},
-        {"--version", "", false, flag(&ExportRequest::version), "", "show the version and exit"},
+        {"--help", "-h", false, flag(&ExportOptions::help), "", "show this help and exit"},
+        {"--version", "", false, flag(&ExportOptions::version), "", "show the version and exit"},
     };
     return table;
 }

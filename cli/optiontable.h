@@ -3,6 +3,7 @@
 // them: the parser looks names up in it, the help text and the manual page
 // are written from it.
 
+#include "options.h"
 #include "settings.h"
 
 #include <functional>
@@ -15,7 +16,7 @@ namespace kaleido {
 
 // Applies an option's value to the request; the message on failure.
 using OptionHandler =
-    std::function<std::optional<std::string>(ExportRequest&, std::string_view value)>;
+    std::function<std::optional<std::string>(ExportOptions&, std::string_view value)>;
 
 struct OptionSpec {
     std::string_view longName;

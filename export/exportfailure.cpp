@@ -20,11 +20,35 @@ bool ExportFailure::isUsage() const {
            (kind == Kind::Picture && picture.isUsage());
 }
 
-ExportFailure fileExportFailure(FileFailure file) {
+ExportFailure exportFailure(ExportFailure::Kind kind, std::string output) {
     ExportFailure failure;
-    failure.kind = ExportFailure::Kind::File;
-    failure.output = file.path;
+    failure.kind = kind;
+    failure.output = std::move(output);
+    return failure;
+}
+
+ExportFailure fileExportFailure(FileFailure file) {
+    ExportFailure failure = exportFailure(ExportFailure::Kind::File, file.path);
     failure.file = std::move(file);
+    return failure;
+}
+
+ExportFailure encodingFailure(std::string output, std::string detail) {
+    ExportFailure failure = exportFailure(ExportFailure::Kind::Encoding, std::move(output));
+    failure.detail = std::move(detail);
+    return failure;
+}
+
+ExportFailure pictureExportFailure(PictureFailure picture) {
+    ExportFailure failure = exportFailure(ExportFailure::Kind::Picture, picture.path);
+    failure.picture = std::move(picture);
+    return failure;
+}
+
+ExportFailure noMemoryFailure(const ExportSettings& settings) {
+    ExportFailure failure = exportFailure(ExportFailure::Kind::NoMemory, {});
+    failure.width = settings.width;
+    failure.height = settings.height;
     return failure;
 }
 

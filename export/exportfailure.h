@@ -5,6 +5,7 @@
 
 #include "filewriter.h"
 #include "pictureload.h"
+#include "picturesettings.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,7 +53,13 @@ struct ExportFailure {
     bool isStop() const { return kind == Kind::Stopped || kind == Kind::StoppedPartway; }
 };
 
+// Every failure is made here, each kind with the fields it says.
+ExportFailure exportFailure(ExportFailure::Kind kind, std::string output);
 ExportFailure fileExportFailure(FileFailure file);
+ExportFailure encodingFailure(std::string output, std::string detail);
+ExportFailure pictureExportFailure(PictureFailure picture);
+// A picture of the settings' size that could not be made.
+ExportFailure noMemoryFailure(const ExportSettings& settings);
 
 // The failure as the exporter says it: one line, without the program name.
 std::string describe(const ExportFailure& failure);

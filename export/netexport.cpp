@@ -1,13 +1,13 @@
 #include "netexport.h"
 
 #include "facequarters.h"
-#include "filewriter.h"
 #include "netfont.h"
 #include "netpage.h"
 #include "netpdf.h"
 #include "netsvg.h"
 #include "papernet.h"
 #include "ringmodel.h"
+#include "writewhole.h"
 
 namespace kaleido {
 namespace {
@@ -19,16 +19,14 @@ Paper paperSize(NetPaper paper) {
 }
 
 ExportFailure netFailure(Kind kind, const NetRequest& request) {
-    ExportFailure failure;
-    failure.kind = kind;
-    failure.output = request.output;
+    ExportFailure failure = exportFailure(kind, request.output);
     failure.paper = std::string(paperName(request.paper));
     return failure;
 }
 
-ExportFailure encodingFailure(const NetRequest& request, std::string detail) {
-    ExportFailure failure = netFailure(Kind::Encoding, request);
-    failure.detail = std::move(detail);
+ExportFailure netEncodingFailure(const NetRequest& request, std::string detail) {
+    ExportFailure failure = encodingFailure(request.output, std::move(detail));
+    failure.paper = std::string(paperName(request.paper));
     return failure;
 }
 
@@ -49,7 +47,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
     // Rigid tetrahedra unfold alike in every pose: the first one, so that the
     // net is the same whatever the turn.
     if (!buildRing(model, RingModel::Rigid, s.count, s.edge, 0) || model.EdgeLength == 0) {
-        return encodingFailure(request, "these settings make no rigid ring to fold");
+        return netEncodingFailure(request, "these settings make no rigid ring to fold");
     }
     const Paper paper = paperSize(request.paper);
     const NetReserve reserve = netPageReserve(s.count, paper);
@@ -75,7 +73,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
         return std::nullopt;
     }
     if (!prepareFonts()) {
-        return encodingFailure(request, "no fonts to print the net's numbers with");
+        return netEncodingFailure(request, "no fonts to print the net's numbers with");
     }
     NetLook look;
     look.guide = netGuide(request.language, s.count);
@@ -90,7 +88,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
     }
     bytes = netToPdf(pages, request.pictures);
     if (bytes.isEmpty()) {
-        return encodingFailure(request, "the PDF could not be made");
+        return netEncodingFailure(request, "the PDF could not be made");
     }
     return std::nullopt;
 }
@@ -101,18 +99,7 @@ std::optional<ExportFailure> exportNet(const NetRequest& request, const std::str
     if (auto failure = encodeNet(request, bytes, made)) {
         return failure;
     }
-    OutputFile file(path);
-    if (!file.open() ||
-        !file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-        return fileExportFailure(*file.failure());
-    }
-    if (stop != nullptr && stop->load()) {
-        return netFailure(Kind::Stopped, request);
-    }
-    if (!file.commit()) {
-        return fileExportFailure(*file.failure());
-    }
-    return std::nullopt;
+    return writeWhole(path, bytes, stop);
 }
 
 } // namespace kaleido

@@ -1,8 +1,8 @@
 #include "pictureexport.h"
 
 #include "encodescene.h"
-#include "filewriter.h"
 #include "scene.h"
+#include "writewhole.h"
 
 #include <memory>
 #include <string_view>
@@ -15,57 +15,39 @@ bool raised(const std::atomic<bool>* stop) {
     return stop != nullptr && stop->load();
 }
 
-ExportFailure stopped(const std::string& output) {
-    ExportFailure failure;
-    failure.kind = ExportFailure::Kind::Stopped;
-    failure.output = output;
-    return failure;
-}
-
 } // namespace
 
 std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings,
-                                                  OutputFormat format, ScenePictures& pictures) {
-    std::optional<PictureFailure> failure = loadScenePictures(settings, pictures);
-    if (!failure) {
-        // Made once here, so that a run of SVG files embeds the same copies.
-        if (format == OutputFormat::Svg && !pictures.images.empty()) {
-            pictures.svg = svgPictures(pictures.images);
-        }
-        return std::nullopt;
+                                                  ScenePictures& pictures) {
+    if (std::optional<PictureFailure> failure = loadScenePictures(settings, pictures)) {
+        return pictureExportFailure(std::move(*failure));
     }
-    ExportFailure picture;
-    picture.kind = ExportFailure::Kind::Picture;
-    picture.output = failure->path;
-    picture.picture = std::move(*failure);
-    return picture;
+    return std::nullopt;
 }
 
 PicturesToDraw picturesToDraw(const ExportSettings& settings, OutputFormat format,
                               const ScenePictures* given) {
     PicturesToDraw chosen;
-    if (given != nullptr) {
-        chosen.pictures = given;
-        return chosen;
+    std::shared_ptr<ScenePictures> own;
+    if (given == nullptr && !settings.pictures.empty()) {
+        own = std::make_shared<ScenePictures>();
+        chosen.failure = prepareScenePictures(settings, *own);
+        if (chosen.failure) {
+            return chosen;
+        }
     }
-    if (settings.pictures.empty()) {
-        return chosen;
+    const ScenePictures* pictures = own ? own.get() : given;
+    // An SVG embeds every picture: encoded once here for the whole run.
+    if (format == OutputFormat::Svg && pictures != nullptr &&
+        pictures->svg.size() != pictures->images.size()) {
+        if (!own) {
+            own = std::make_shared<ScenePictures>(*given);
+        }
+        own->svg = svgPictures(own->images);
     }
-    auto own = std::make_shared<ScenePictures>();
-    chosen.failure = prepareScenePictures(settings, format, *own);
-    if (!chosen.failure) {
-        chosen.own = std::move(own);
-        chosen.pictures = chosen.own.get();
-    }
+    chosen.pictures = own ? own.get() : given;
+    chosen.own = std::move(own);
     return chosen;
-}
-
-ExportFailure noMemoryFailure(const ExportSettings& settings) {
-    ExportFailure failure;
-    failure.kind = ExportFailure::Kind::NoMemory;
-    failure.width = settings.width;
-    failure.height = settings.height;
-    return failure;
 }
 
 std::optional<ExportFailure> encodePicture(const ExportSettings& settings, OutputFormat format,
@@ -80,7 +62,7 @@ std::optional<ExportFailure> encodePicture(const ExportSettings& settings, Outpu
     composeScene(settings, *scene, drawn.pictures);
     bytes = encodeScene(format, *scene, stop);
     if (raised(stop)) {
-        return stopped(output);
+        return exportFailure(ExportFailure::Kind::Stopped, output);
     }
     if (bytes.isEmpty()) {
         return noMemoryFailure(settings); // only a picture without memory comes out empty
@@ -95,19 +77,7 @@ std::optional<ExportFailure> exportPicture(const ExportSettings& settings, Outpu
     if (auto failure = encodePicture(settings, format, path, bytes, stop, pictures)) {
         return failure;
     }
-    OutputFile file(path);
-    if (!file.open() ||
-        !file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-        return fileExportFailure(*file.failure());
-    }
-    // The last moment a stop can still keep the old file.
-    if (raised(stop)) {
-        return stopped(path);
-    }
-    if (!file.commit()) {
-        return fileExportFailure(*file.failure());
-    }
-    return std::nullopt;
+    return writeWhole(path, bytes, stop);
 }
 
 } // namespace kaleido

@@ -15,14 +15,14 @@
 
 namespace kaleido {
 
-// The settings' pictures read and placed once for a whole export in
-// `format` (the SVG's copies made too); a Picture failure names the file
-// that cannot be read.
+// The settings' pictures read and placed once for a whole export; a Picture
+// failure names the file that cannot be read.
 std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings,
-                                                  OutputFormat format, ScenePictures& pictures);
+                                                  ScenePictures& pictures);
 
-// What an export draws the faces with: the pictures handed in, those of the
-// settings read now when none were, or none when the settings choose none.
+// What an export in `format` draws the faces with: the pictures handed in,
+// those of the settings read now when none were, or none when the settings
+// choose none; for an SVG with the copies it embeds, made once.
 struct PicturesToDraw {
     const ScenePictures* pictures = nullptr;
     std::shared_ptr<const ScenePictures> own; // read here
@@ -47,8 +47,5 @@ std::optional<ExportFailure> exportPicture(const ExportSettings& settings, Outpu
                                            const std::string& path,
                                            const std::atomic<bool>* stop = nullptr,
                                            const ScenePictures* pictures = nullptr);
-
-// The failure of a picture that could not be made.
-ExportFailure noMemoryFailure(const ExportSettings& settings);
 
 } // namespace kaleido

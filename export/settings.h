@@ -1,8 +1,8 @@
 #pragma once
 // What the window and the exporter ask to be made: one picture's settings
 // and format (picturesettings.h), where it goes and, for a run of pictures
-// of the turning animation, how many and how far apart, or the paper net
-// of the rigid ring. Plain C++.
+// of the turning animation, how many and how far apart. The command line's
+// own flags stay in cli/ (options.h). Plain C++.
 
 #include "picturesettings.h"
 
@@ -23,17 +23,10 @@ struct ExportRequest {
     ExportSettings settings;
     std::string output; // "-" is standard output (JSON)
     OutputFormat format = OutputFormat::Json;
-    bool help = false;
-    bool version = false;
     std::int32_t frames = 1;
-    bool framesGiven = false;         // with --frames, a '%' in the name numbers the files
     std::optional<std::int32_t> step; // ticks between pictures; absent: the format's default
     bool reverse = false;             // step as with "rückwärts drehen" ticked
-    bool quiet = false;
-    std::int32_t threads = 0; // 0: one per core
-    bool net = false;         // the rigid ring's paper net instead of a picture
-    NetPaper paper = NetPaper::A4;
-    std::optional<double> hingeMm; // the net's hinge edge on paper; absent: the largest that fits
+    std::int32_t threads = 0;         // 0: one per core
 };
 
 } // namespace kaleido

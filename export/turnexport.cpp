@@ -58,16 +58,14 @@ struct RunPlan {
 };
 
 ExportFailure failureOf(Kind kind, const ExportRequest& request) {
-    ExportFailure failure;
-    failure.kind = kind;
-    failure.output = request.output;
+    ExportFailure failure = exportFailure(kind, request.output);
     failure.frames = request.frames;
     return failure;
 }
 
-ExportFailure encodingFailure(const ExportRequest& request, std::string detail) {
-    ExportFailure failure = failureOf(Kind::Encoding, request);
-    failure.detail = std::move(detail);
+ExportFailure runEncodingFailure(const ExportRequest& request, std::string detail) {
+    ExportFailure failure = encodingFailure(request.output, std::move(detail));
+    failure.frames = request.frames;
     return failure;
 }
 
@@ -76,7 +74,7 @@ ExportFailure encodingFailure(const ExportRequest& request, std::string detail) 
 ExportFailure gifFailure(const OutputFile& file, const ExportRequest& request,
                          const std::string& otherwise) {
     return file.failure() ? fileExportFailure(*file.failure())
-                          : encodingFailure(request, otherwise);
+                          : runEncodingFailure(request, otherwise);
 }
 
 std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn,
@@ -88,17 +86,12 @@ std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn,
     return scene;
 }
 
-// The one place that chooses a GIF's palette. The exact one holds only
-// white, navy and the shades; faces that carry pictures need a palette made
-// from the pictures as well, and until there is one such a GIF is refused.
-// The drawing's exact colours, and with pictures on the faces the nearest
-// of a palette fitted to them.
+// The one place that chooses a GIF's palette: the drawing's exact colours
+// (white, navy and the shades), and with pictures on the faces the nearest
+// of a palette fitted to them as well.
 GifPalette gifPaletteFor(const ExportSettings& settings, const ScenePictures* pictures) {
     const std::int32_t faces = FacesPerTetrahedron * tetrahedraBuilt(settings);
-    if (pictures == nullptr) {
-        return gifPaletteForRun(faces, {});
-    }
-    return gifPaletteForRun(faces, pictures->images);
+    return gifPaletteForRun(faces, faceImagesOf(pictures).pictures);
 }
 
 // The picture at `turn` as palette indices, or an error; false without one
@@ -107,8 +100,8 @@ bool indexedPicture(const ExportSettings& settings, std::int32_t turn,
                     const ScenePictures* pictures, const GifPalette& palette,
                     std::vector<std::uint8_t>& indices, std::string& error,
                     const std::atomic<bool>& stop) {
-    const QImage image =
-        paintFrameUnlessStopped(sceneAt(settings, turn, pictures)->frame, &stop, pictures);
+    const QImage image = paintFrameUnlessStopped(sceneAt(settings, turn, pictures)->frame, &stop,
+                                                 faceImagesOf(pictures));
     if (image.isNull()) {
         if (stop.load()) {
             return false;
@@ -202,7 +195,7 @@ std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPla
     const std::function<bool(std::int32_t, GifWork&)> consume = [&](std::int32_t k, GifWork& work) {
         if (!work.frame) {
             // A frame given up on for the stop request is no failure.
-            failure = encodingFailure(request, work.error);
+            failure = runEncodingFailure(request, work.error);
             return control.stop.load();
         }
         if (!stream.addFrame(*work.frame, delay, error)) {

@@ -24,9 +24,7 @@ std::optional<ExportFailure> runTurnWhole(const ExportRequest& request,
     std::string error;
     const std::optional<NamePattern> pattern = NamePattern::parse(fileName, error);
     if (!pattern) {
-        ExportFailure failure;
-        failure.kind = ExportFailure::Kind::BadPattern;
-        failure.output = request.output;
+        ExportFailure failure = exportFailure(ExportFailure::Kind::BadPattern, request.output);
         failure.detail = error;
         return failure;
     }

@@ -20,13 +20,14 @@ QByteArray toBytes(const std::string& text) {
 
 QByteArray encodePng(const Frame& frame, const ScenePictures* pictures,
                      const std::atomic<bool>* stop) {
-    const QImage image = paintFrameUnlessStopped(frame, stop, pictures);
+    const QImage image = paintFrameUnlessStopped(frame, stop, faceImagesOf(pictures));
     QByteArray bytes;
     std::string error;
     // A null image saves nothing; an empty file must not pass for a picture.
     if (image.isNull()) {
         return {};
     }
+    // Pictures bring more colours than the drawing's palette holds.
     const PngOutcome outcome = pictures != nullptr ? encodeTrueColourPng(image, bytes, error, stop)
                                                    : encodeIndexedPng(image, pictureColours(frame),
                                                                       bytes, error, {}, stop);

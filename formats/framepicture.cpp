@@ -1,8 +1,5 @@
 #include "framepicture.h"
 
-#include "framepainter.h"
-#include "scenepictures.h"
-
 #include <algorithm>
 
 namespace kaleido {
@@ -13,10 +10,9 @@ constexpr int BandRows = 64;
 } // namespace
 
 QImage paintFrameUnlessStopped(const Frame& frame, const std::atomic<bool>* stop,
-                               const ScenePictures* pictures) {
+                               const FaceImages& images) {
     if (stop == nullptr) {
-        return pictures != nullptr ? paintFrame(frame, pictures->images, pictures->faces)
-                                   : paintFrame(frame);
+        return paintFrame(frame, images);
     }
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
@@ -36,11 +32,7 @@ QImage paintFrameUnlessStopped(const Frame& frame, const std::atomic<bool>* stop
             std::fill_n(line, frame.width, white);
         }
     }
-    if (pictures != nullptr) {
-        paintFaces(frame, image, pictures->images, pictures->faces);
-    } else {
-        paintFaces(frame, image);
-    }
+    paintFaces(frame, image, images);
     return image;
 }
 

@@ -4,6 +4,7 @@
 // between them, since on the largest surfaces that alone takes a while.
 
 #include "frame.h"
+#include "framepainter.h"
 
 #include <QImage>
 
@@ -11,11 +12,8 @@
 
 namespace kaleido {
 
-struct ScenePictures;
-
 // A null image when there is no memory for it, or when `stop` was raised.
-// With `pictures`, the faces that carry one show it.
 QImage paintFrameUnlessStopped(const Frame& frame, const std::atomic<bool>* stop,
-                               const ScenePictures* pictures = nullptr);
+                               const FaceImages& images = {});
 
 } // namespace kaleido

@@ -10,6 +10,9 @@
 namespace kaleido {
 namespace {
 
+// A picture's corners closer to a line than this (their doubled area, in
+// the picture's pixels) lay nothing onto their triangle.
+constexpr double FlatPicture = 1e-9;
 constexpr std::uint32_t Black = 0x000000;
 constexpr std::uint32_t TabColour = 0xEEEEEE;
 constexpr std::uint32_t FoldColour = 0x404040;
@@ -160,27 +163,14 @@ double tabDepth(const NetTab& tab) {
 }
 
 // The map that takes the picture's three corners onto the triangle's, or
-// nothing when the picture's corners lie on a line.
+// nothing when the picture's corners lie (nearly) on a line.
 std::optional<std::array<double, 6>> affineMap(const std::array<PicturePoint, 3>& from,
                                                const std::array<Point2, 3>& to) {
-    const double p1x = from[1].x - from[0].x, p1y = from[1].y - from[0].y;
-    const double p2x = from[2].x - from[0].x, p2y = from[2].y - from[0].y;
-    const double q1x = to[1].x - to[0].x, q1y = to[1].y - to[0].y;
-    const double q2x = to[2].x - to[0].x, q2y = to[2].y - to[0].y;
-    const double det = p1x * p2y - p2x * p1y;
-    if (!(std::abs(det) > 1e-9) || !std::isfinite(det)) {
+    const std::optional<Affine2> m = triangleToTriangle(from, to, FlatPicture);
+    if (!m) {
         return std::nullopt;
     }
-    const double a = (q1x * p2y - q2x * p1y) / det;
-    const double c = (q2x * p1x - q1x * p2x) / det;
-    const double b = (q1y * p2y - q2y * p1y) / det;
-    const double d = (q2y * p1x - q1y * p2x) / det;
-    return std::array<double, 6>{a,
-                                 b,
-                                 c,
-                                 d,
-                                 to[0].x - (a * from[0].x + c * from[0].y),
-                                 to[0].y - (b * from[0].x + d * from[0].y)};
+    return std::array<double, 6>{m->xx, m->xy, m->yx, m->yy, m->dx, m->dy};
 }
 
 void drawFoot(NetPage& page, Paper paper, const NetLook& look, const PaperNet& net, int number,

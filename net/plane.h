@@ -1,6 +1,6 @@
 #pragma once
-// Vector arithmetic on the sheet, and the one construction the net is made
-// of: a triangle's third corner from the lengths of its other two sides.
+// The one construction the net is made of: a triangle's third corner from
+// the lengths of its other two sides (vector2.h has the arithmetic).
 
 #include "kaleidomodel.h"
 #include "point2.h"
@@ -8,25 +8,6 @@
 #include <cmath>
 
 namespace kaleido {
-
-inline Point2 operator+(Point2 a, Point2 b) {
-    return {a.x + b.x, a.y + b.y};
-}
-inline Point2 operator-(Point2 a, Point2 b) {
-    return {a.x - b.x, a.y - b.y};
-}
-inline Point2 operator*(double k, Point2 a) {
-    return {k * a.x, k * a.y};
-}
-inline double dot(Point2 a, Point2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-inline double cross(Point2 a, Point2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-inline double length(Point2 a) {
-    return std::sqrt(dot(a, a));
-}
 
 // Corners closer than this are the same point of the sheet.
 inline constexpr double SameMm = 1e-6;

@@ -1,12 +1,10 @@
 #pragma once
-// A point of the sheet, in millimetres.
+// A point of the sheet, in millimetres: the one 2-D point type.
+
+#include "vector2.h"
 
 namespace kaleido {
 
-struct Point2 {
-    double x;
-    double y;
-    friend bool operator==(const Point2&, const Point2&) = default;
-};
+using Point2 = Vector2;
 
 } // namespace kaleido

@@ -88,24 +88,18 @@ Cover coverFor(const Pose& pose, const PictureFrame& picture) {
 }
 
 double triangleArea(const std::array<PicturePoint, 3>& q) {
-    return std::abs((q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[2].x - q[0].x) * (q[1].y - q[0].y)) /
-           2;
+    return std::abs(cross(q[1] - q[0], q[2] - q[0])) / 2;
 }
-
-struct Point2 {
-    double x;
-    double y;
-};
 
 // The x range of the triangle on the horizontal line at y, as [from, to];
 // false when the line misses it. Edges are half-open in y, so a line
 // through a corner counts it once.
-bool spanAt(const std::array<Point2, 3>& corners, double y, double& from, double& to) {
+bool spanAt(const std::array<Vector2, 3>& corners, double y, double& from, double& to) {
     int found = 0;
     double xs[2] = {0, 0};
     for (int e = 0; e < 3 && found < 2; ++e) {
-        const Point2& a = corners[e];
-        const Point2& b = corners[(e + 1) % 3];
+        const Vector2& a = corners[e];
+        const Vector2& b = corners[(e + 1) % 3];
         if (!(y >= std::min(a.y, b.y) && y < std::max(a.y, b.y))) {
             continue;
         }
@@ -138,8 +132,8 @@ double shownShareOf(const Pose& pose, std::int32_t picture, const FacePictures& 
     std::vector<Cell> grid(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows),
                            Cell::Empty);
     const auto inCells = [&](const ScreenPoint& p) {
-        return Point2{static_cast<double>((p.x - pose.left) / step),
-                      static_cast<double>((p.y - pose.top) / step)};
+        return Vector2{static_cast<double>((p.x - pose.left) / step),
+                       static_cast<double>((p.y - pose.top) / step)};
     };
     for (std::int32_t k = 0; k < m.FaceCount; ++k) {
         const std::int32_t face = pose.drawOrder[k];
@@ -147,8 +141,8 @@ double shownShareOf(const Pose& pose, std::int32_t picture, const FacePictures& 
             continue;
         }
         const TFace& f = m.Faces[face];
-        const std::array<Point2, 3> corners{inCells(pose.points[f.A]), inCells(pose.points[f.B]),
-                                            inCells(pose.points[f.C])};
+        const std::array<Vector2, 3> corners{inCells(pose.points[f.A]), inCells(pose.points[f.B]),
+                                             inCells(pose.points[f.C])};
         const Cell cell = result.faces[face].picture == picture ? Cell::Shown : Cell::Other;
         const double low = std::min({corners[0].y, corners[1].y, corners[2].y});
         const double high = std::max({corners[0].y, corners[1].y, corners[2].y});

@@ -14,6 +14,13 @@ FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QIm
                            frames);
 }
 
+FaceImages faceImagesOf(const ScenePictures* pictures) {
+    if (pictures == nullptr) {
+        return {};
+    }
+    return {pictures->images, &pictures->faces};
+}
+
 std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings,
                                                 ScenePictures& pictures) {
     pictures = ScenePictures{};

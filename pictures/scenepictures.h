@@ -4,6 +4,7 @@
 // run and every thread that makes one.
 
 #include "faceplacement.h"
+#include "framepainter.h"
 #include "pictureload.h"
 #include "picturesettings.h"
 #include "svgpicture.h"
@@ -25,6 +26,9 @@ struct ScenePictures {
     // made once for the whole run.
     std::vector<SvgPicture> svg;
 };
+
+// What the painter lays onto the faces: nothing without pictures.
+FaceImages faceImagesOf(const ScenePictures* pictures);
 
 // Where the settings' ring carries each of `images`, at the turns of
 // settings.pictures (one for each image, in the same order).

@@ -5,6 +5,7 @@
 
 #include "frame.h"
 #include "kaleidomodel.h"
+#include "vector2.h"
 
 #include <array>
 #include <cstdint>
@@ -17,11 +18,7 @@ namespace kaleido {
 inline constexpr int MaxPictures = 4;
 
 // Picture pixel coordinates (x right, y down, 0..width, 0..height).
-struct PicturePoint {
-    double x = 0.0;
-    double y = 0.0;
-    friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
-};
+using PicturePoint = Vector2;
 
 struct FacePicture {
     std::int32_t picture = -1;             // index into the chosen pictures; -1: plain shade
@@ -39,16 +36,7 @@ struct FacePictures {
     std::vector<double> shownShare;
 };
 
-// The affine map x' = xx * x + yx * y + dx, y' = xy * x + yy * y + dy (the
-// order of QTransform and of SVG's matrix(xx xy yx yy dx dy)).
-struct PictureAffine {
-    double xx = 1.0;
-    double xy = 0.0;
-    double yx = 0.0;
-    double yy = 1.0;
-    double dx = 0.0;
-    double dy = 0.0;
-};
+using PictureAffine = Affine2;
 
 // The map that takes a drawn face's picture corners onto its three pixel
 // corners; none for a face the guard band clipped (its corners are the

@@ -31,40 +31,35 @@ struct Piece {
 // Texels beyond a piece's corners that the smoothing reads.
 constexpr double SmoothingMargin = 2.0;
 
-// Where the pictures come from while a frame is painted; null: none.
-struct FacePictureSource {
-    std::span<const QImage> pictures;
-    const FacePictures& faces;
-
-    // The piece of picture a drawn face shows, if any. Faces clipped by the
-    // guard band (only at zooms far past any screen) stay plain: their
-    // corners are the clip's, not the face's.
-    std::optional<Piece> pieceFor(const DrawnFace& face) const {
-        if (face.face < 0 || face.face >= ModelCapacity) {
-            return std::nullopt;
-        }
-        const FacePicture& piece = faces.faces[static_cast<std::size_t>(face.face)];
-        if (piece.picture < 0 || static_cast<std::size_t>(piece.picture) >= pictures.size()) {
-            return std::nullopt;
-        }
-        const QImage& picture = pictures[static_cast<std::size_t>(piece.picture)];
-        const std::optional<PictureAffine> map = pictureToFace(face, piece);
-        if (picture.isNull() || !map) {
-            return std::nullopt;
-        }
-        const auto& q = piece.corners;
-        const double left = std::min({q[0].x, q[1].x, q[2].x}) - SmoothingMargin;
-        const double top = std::min({q[0].y, q[1].y, q[2].y}) - SmoothingMargin;
-        const double right = std::max({q[0].x, q[1].x, q[2].x}) + SmoothingMargin;
-        const double bottom = std::max({q[0].y, q[1].y, q[2].y}) + SmoothingMargin;
-        const QRectF source = QRectF(QPointF(left, top), QPointF(right, bottom))
-                                  .intersected(QRectF(QPointF(0, 0), QSizeF(picture.size())));
-        if (source.isEmpty()) {
-            return std::nullopt;
-        }
-        return Piece{&picture, *map, source};
+// The piece of picture a drawn face shows, if any. Faces clipped by the
+// guard band (only at zooms far past any screen) stay plain: their corners
+// are the clip's, not the face's.
+std::optional<Piece> pieceFor(const FaceImages& images, const DrawnFace& face) {
+    const std::span<const QImage> pictures = images.pictures;
+    if (images.faces == nullptr || face.face < 0 || face.face >= ModelCapacity) {
+        return std::nullopt;
     }
-};
+    const FacePicture& piece = images.faces->faces[static_cast<std::size_t>(face.face)];
+    if (piece.picture < 0 || static_cast<std::size_t>(piece.picture) >= pictures.size()) {
+        return std::nullopt;
+    }
+    const QImage& picture = pictures[static_cast<std::size_t>(piece.picture)];
+    const std::optional<PictureAffine> map = pictureToFace(face, piece);
+    if (picture.isNull() || !map) {
+        return std::nullopt;
+    }
+    const auto& q = piece.corners;
+    const double left = std::min({q[0].x, q[1].x, q[2].x}) - SmoothingMargin;
+    const double top = std::min({q[0].y, q[1].y, q[2].y}) - SmoothingMargin;
+    const double right = std::max({q[0].x, q[1].x, q[2].x}) + SmoothingMargin;
+    const double bottom = std::max({q[0].y, q[1].y, q[2].y}) + SmoothingMargin;
+    const QRectF source = QRectF(QPointF(left, top), QPointF(right, bottom))
+                              .intersected(QRectF(QPointF(0, 0), QSizeF(picture.size())));
+    if (source.isEmpty()) {
+        return std::nullopt;
+    }
+    return Piece{&picture, *map, source};
+}
 
 // The shade first, for any pixel at the face's rim that the clipped picture
 // leaves out; then the picture, clipped to the face; then the outline over it.
@@ -92,7 +87,9 @@ void paintPicturedFace(QPainter& painter, const QPoint* corners, const QColor& s
     painter.drawPolygon(corners, 3);
 }
 
-void paintAll(const Frame& frame, QImage& image, const FacePictureSource* source) {
+} // namespace
+
+void paintFaces(const Frame& frame, QImage& image, const FaceImages& images) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPen outline(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -103,8 +100,7 @@ void paintAll(const Frame& frame, QImage& image, const FacePictureSource* source
         for (std::int32_t k = 0; k < face.cornerCount; ++k) {
             corners[k] = QPoint(face.corners[k].x, face.corners[k].y);
         }
-        if (const std::optional<Piece> piece =
-                source != nullptr ? source->pieceFor(face) : std::nullopt) {
+        if (const std::optional<Piece> piece = pieceFor(images, face)) {
             paintPicturedFace(painter, corners.data(), toQColor(fillColour(face.shade)), *piece,
                               outline);
             continue;
@@ -114,21 +110,7 @@ void paintAll(const Frame& frame, QImage& image, const FacePictureSource* source
     }
 }
 
-} // namespace
-
-void paintFaces(const Frame& frame, QImage& image) {
-    paintAll(frame, image, nullptr);
-}
-
-void paintFaces(const Frame& frame, QImage& image, std::span<const QImage> pictures,
-                const FacePictures& faces) {
-    const FacePictureSource source{pictures, faces};
-    paintAll(frame, image, &source);
-}
-
-namespace {
-
-template <class Paint> QImage freshPicture(const Frame& frame, const Paint& paintOnto) {
+QImage paintFrame(const Frame& frame, const FaceImages& images) {
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
     }
@@ -137,21 +119,11 @@ template <class Paint> QImage freshPicture(const Frame& frame, const Paint& pain
         return image; // no memory for it; painting on it would only warn
     }
     image.fill(toQColor(BackgroundColour));
-    paintOnto(image);
+    paintFaces(frame, image, images);
     return image;
 }
 
-} // namespace
-
-QImage paintFrame(const Frame& frame) {
-    return freshPicture(frame, [&](QImage& image) { paintFaces(frame, image); });
-}
-
-QImage paintFrame(const Frame& frame, std::span<const QImage> pictures, const FacePictures& faces) {
-    return freshPicture(frame, [&](QImage& image) { paintFaces(frame, image, pictures, faces); });
-}
-
-template <class Paint> QImage PicturePool::paintWith(const Frame& frame, const Paint& paintOnto) {
+QImage PicturePool::paint(const Frame& frame, const FaceImages& images) {
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
     }
@@ -161,24 +133,15 @@ template <class Paint> QImage PicturePool::paintWith(const Frame& frame, const P
         m_next = (m_next + 1) % m_images.size();
         if (image.isDetached() && image.size() == size) {
             image.fill(toQColor(BackgroundColour));
-            paintOnto(image);
+            paintFaces(frame, image, images);
             return image;
         }
     }
     // Replaces the one that was not handed out last.
     QImage& slot = m_images[m_next];
     m_next = (m_next + 1) % m_images.size();
-    slot = freshPicture(frame, paintOnto);
+    slot = paintFrame(frame, images);
     return slot;
-}
-
-QImage PicturePool::paint(const Frame& frame) {
-    return paintWith(frame, [&](QImage& image) { paintFaces(frame, image); });
-}
-
-QImage PicturePool::paint(const Frame& frame, std::span<const QImage> pictures,
-                          const FacePictures& faces) {
-    return paintWith(frame, [&](QImage& image) { paintFaces(frame, image, pictures, faces); });
 }
 
 } // namespace kaleido

@@ -14,19 +14,22 @@
 
 namespace kaleido {
 
+// What the faces of a frame show besides their shades: the pictures chosen
+// (in their order), laid onto the faces as `faces` places them
+// (mapFacePictures for the frame's ring and elevation). The default shows
+// none.
+struct FaceImages {
+    std::span<const QImage> pictures;
+    const FacePictures* faces = nullptr;
+};
+
 // A new 32-bit image of the frame's size, white, with the frame painted on it.
 // A frame of zero width or height, or one there is no memory for, gives a
 // null image.
-QImage paintFrame(const Frame& frame);
-
-// The same with the pictures chosen (in their order) laid onto the faces as
-// `faces` places them (mapFacePictures for the frame's ring and elevation).
-QImage paintFrame(const Frame& frame, std::span<const QImage> pictures, const FacePictures& faces);
+QImage paintFrame(const Frame& frame, const FaceImages& images = {});
 
 // Paints the faces onto `image`, which the caller has cleared.
-void paintFaces(const Frame& frame, QImage& image);
-void paintFaces(const Frame& frame, QImage& image, std::span<const QImage> pictures,
-                const FacePictures& faces);
+void paintFaces(const Frame& frame, QImage& image, const FaceImages& images = {});
 
 QColor toQColor(std::uint32_t colour);
 
@@ -37,12 +40,9 @@ QColor toQColor(std::uint32_t colour);
 // picture is exactly the one paintFrame would make.
 class PicturePool {
 public:
-    QImage paint(const Frame& frame);
-    QImage paint(const Frame& frame, std::span<const QImage> pictures, const FacePictures& faces);
+    QImage paint(const Frame& frame, const FaceImages& images = {});
 
 private:
-    template <class Paint> QImage paintWith(const Frame& frame, const Paint& paintOnto);
-
     // Two: the one on the screen and the one being drawn.
     std::array<QImage, 2> m_images;
     std::size_t m_next = 0;

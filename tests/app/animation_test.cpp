@@ -88,8 +88,9 @@ TEST_F(WindowTest, ARunningAnimationTurnsTheRing) {
 class FailingWindowTest : public WindowTest {
 protected:
     FailingWindowTest()
-        : WindowTest(
-              [this](const Frame& frame) { return failing ? QImage() : paintFrame(frame); }) {}
+        : WindowTest([this](const Frame& frame, const FaceImages&) {
+              return failing ? QImage() : paintFrame(frame);
+          }) {}
 
     std::vector<QMessageBox*> boxes() const {
         std::vector<QMessageBox*> open;

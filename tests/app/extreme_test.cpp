@@ -168,8 +168,9 @@ TEST_F(WindowTest, AThousandZoomClicksEitherWay) {
 class FailingAnimationTest : public WindowTest {
 protected:
     FailingAnimationTest()
-        : WindowTest(
-              [this](const Frame& frame) { return failing ? QImage() : paintFrame(frame); }) {}
+        : WindowTest([this](const Frame& frame, const FaceImages&) {
+              return failing ? QImage() : paintFrame(frame);
+          }) {}
 
     int openBoxes() const {
         int open = 0;

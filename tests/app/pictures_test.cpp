@@ -71,6 +71,39 @@ protected:
     QString picture;
 };
 
+// A painter handed to the window paints every redraw, with the pictures
+// shown and without.
+class InjectedPainterTest : public WindowTest {
+protected:
+    InjectedPainterTest()
+        : WindowTest([this](const Frame& frame, const FaceImages& images) {
+              shownPictures.push_back(images.faces != nullptr ? images.pictures.size() : 0);
+              return paintFrame(frame, images);
+          }) {}
+
+    std::vector<std::size_t> shownPictures;
+};
+
+TEST_F(InjectedPainterTest, PaintsEveryRedrawWithThePicturesShown) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("sun.png"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(gradientPng(64, 48));
+    out.close();
+    ASSERT_FALSE(shownPictures.empty());
+    EXPECT_EQ(shownPictures.back(), 0u);
+    ASSERT_TRUE(window->setFacePictures({{path, 0}, {path, 180}}));
+    EXPECT_EQ(shownPictures.back(), 2u);
+    QByteArray bytes;
+    EXPECT_FALSE(encodePicture(window->shownSettings(), OutputFormat::Png, "shown.png", bytes));
+    EXPECT_EQ(window->Paintbox1->picture().convertToFormat(QImage::Format_RGB32),
+              QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32));
+    ASSERT_TRUE(window->setFacePictures({}));
+    EXPECT_EQ(shownPictures.back(), 0u);
+}
+
 TEST_F(PicturesWindowTest, TheMenuOffersPicturesAlwaysAndTheNetWithTheRigidRing) {
     ASSERT_NE(window->FacePicturesAction, nullptr);
     ASSERT_NE(window->SaveNetAction, nullptr);

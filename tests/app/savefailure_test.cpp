@@ -55,8 +55,6 @@ TEST_F(SaveFailureTest, AnAnimationWithoutMemoryShowsOneGermanBoxAndReplacesNoth
         request.output =
             gif ? file("turn.gif").toStdString() : numberedPattern(file("turn.png"), 3);
         request.frames = 3;
-        request.framesGiven = true;
-        request.quiet = true;
         QSignalSpy finished(window.get(), &Tfkaleido::animationSaveFinished);
         window->saveAnimationAs(request, std::int64_t{1} << 50); // the check lets it through
         ASSERT_TRUE(finished.wait(60000));

@@ -16,11 +16,11 @@
 namespace kaleido {
 namespace {
 
-ExportRequest request(const std::vector<std::string>& args) {
+ExportOptions request(const std::vector<std::string>& args) {
     const std::vector<std::string_view> views(args.begin(), args.end());
     const ParseOutcome parsed = parseExportArguments(views);
     EXPECT_TRUE(parsed.request.has_value()) << parsed.error;
-    return parsed.request.value_or(ExportRequest{});
+    return parsed.request.value_or(ExportOptions{});
 }
 
 QByteArray contents(const QString& path) {
@@ -33,14 +33,14 @@ QStringList filesIn(const QTemporaryDir& dir) {
 }
 
 TEST(TurnOptions, ParseIntoTheRequest) {
-    const ExportRequest plain = request({"-o", "a.png"});
+    const ExportOptions plain = request({"-o", "a.png"});
     EXPECT_EQ(plain.frames, 1);
     EXPECT_FALSE(plain.framesGiven);
     EXPECT_FALSE(plain.step.has_value());
     EXPECT_FALSE(plain.reverse);
     EXPECT_FALSE(plain.quiet);
 
-    const ExportRequest run = request(
+    const ExportOptions run = request(
         {"--frames", "180", "--step=3", "--reverse", "-q", "--threads", "2", "-o", "t.GIF"});
     EXPECT_EQ(run.format, OutputFormat::Gif);
     EXPECT_EQ(run.frames, 180);
@@ -223,7 +223,7 @@ TEST(FrameMemory, AFrameWithoutMemoryEndsTheRunAndLeavesNothing) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("the GIF from before");
         }
-        ExportRequest asked = request(
+        ExportOptions asked = request(
             {"--frames", "3", "--size", "10x1", "-o", dir.filePath(c.output).toStdString()});
         asked.settings.width = UnpaintableWidth;
         std::atomic<bool> stop{false};

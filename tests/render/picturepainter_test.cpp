@@ -59,7 +59,7 @@ TEST(PicturePainter, AFaceShowsItsPieceOfPictureTurnedAndMirroredAsMapped) {
     // Mirrored and turned: the face's first corner takes the picture's far corner.
     faces.faces[0] = {0, {PicturePoint{110, 80}, PicturePoint{10, 70}, PicturePoint{100, 5}}};
     const std::vector<QImage> pictures{picture};
-    const QImage painted = paintFrame(frame, pictures, faces);
+    const QImage painted = paintFrame(frame, {pictures, &faces});
     const std::array<PicturePoint, 3>& q = faces.faces[0].corners;
     const auto& p = frame.faces[0].corners;
     const double det =
@@ -93,13 +93,14 @@ TEST(PicturePainter, FacesWithoutPicturesPaintAsWithoutAny) {
     Frame frame;
     Paintwmf(m, {60, 1.0, 500, 400}, frame);
     const std::vector<QImage> pictures{gradient(50, 50)};
-    EXPECT_EQ(paintFrame(frame, pictures, FacePictures{}), paintFrame(frame));
+    const FacePictures noFaces;
+    EXPECT_EQ(paintFrame(frame, {pictures, &noFaces}), paintFrame(frame));
     // A picture the list does not hold, or a null one, leaves the face plain.
     FacePictures strays;
     strays.faces[frame.faces[0].face].picture = 3;
     strays.faces[frame.faces[1].face].picture = 0;
     const std::vector<QImage> nulls{QImage()};
-    EXPECT_EQ(paintFrame(frame, nulls, strays), paintFrame(frame));
+    EXPECT_EQ(paintFrame(frame, {nulls, &strays}), paintFrame(frame));
 }
 
 TEST(PicturePainter, ThePoolPaintsWhatPaintFrameDoes) {
@@ -112,7 +113,7 @@ TEST(PicturePainter, ThePoolPaintsWhatPaintFrameDoes) {
     Paintwmf(m, {60, 1.0, 400, 300}, frame);
     PicturePool pool;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(pool.paint(frame, pictures, faces), paintFrame(frame, pictures, faces));
+        EXPECT_EQ(pool.paint(frame, {pictures, &faces}), paintFrame(frame, {pictures, &faces}));
     }
 }
 
