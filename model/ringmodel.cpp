@@ -1,5 +1,6 @@
 #include "ringmodel.h"
 
+#include "moebiusring.h"
 #include "rigidring.h"
 
 namespace kaleido {
@@ -10,6 +11,8 @@ std::string_view ringName(RingModel ring) {
         return {};
     case RingModel::Rigid:
         return "rigid";
+    case RingModel::Moebius:
+        return "moebius";
     }
     return {};
 }
@@ -20,6 +23,8 @@ bool ringSupports(RingModel ring, std::int32_t count) {
         return true;
     case RingModel::Rigid:
         return rigidRingSupports(count);
+    case RingModel::Moebius:
+        return moebiusRingSupports(count);
     }
     return false;
 }
@@ -39,6 +44,8 @@ bool buildRing(KaleidoModel& model, RingModel ring, std::int32_t count, std::int
         return true;
     case RingModel::Rigid:
         return buildRigidRing(model, count, edgeLength, turnDegrees);
+    case RingModel::Moebius:
+        return buildMoebiusRing(model, count, edgeLength, turnDegrees);
     }
     model.VertexCount = 0;
     model.FaceCount = 0;

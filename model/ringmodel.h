@@ -13,6 +13,7 @@ namespace kaleido {
 enum class RingModel {
     Classic, // the window's design: kaleidober, tetrahedra that change shape
     Rigid,   // rigid, congruent tetrahedra: buildRigidRing
+    Moebius, // the Moebius ring of 7 to 22 links at the critical twist: buildMoebiusRing
 };
 
 // The model's name in the files and on the command line ("rigid" for

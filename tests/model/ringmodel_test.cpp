@@ -1,0 +1,57 @@
+// The one door to the ring models: each model's counts, names and builds
+// as its own functions give them.
+#include "ringmodel.h"
+
+#include "moebiusring.h"
+#include "rigidring.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+TEST(RingModel, EachModelHasItsNameCountsAndBuild) {
+    struct Case {
+        RingModel ring;
+        std::string_view name;
+        std::int32_t count;
+        std::int32_t built; // tetrahedra; 0 for none
+    };
+    constexpr auto IntMax = std::numeric_limits<std::int32_t>::max();
+    const std::vector<Case> cases{
+        {RingModel::Classic, "", 7, 7},        {RingModel::Classic, "", IntMax, 22},
+        {RingModel::Rigid, "rigid", 8, 8},     {RingModel::Rigid, "rigid", 7, 0},
+        {RingModel::Moebius, "moebius", 7, 7}, {RingModel::Moebius, "moebius", 22, 22},
+        {RingModel::Moebius, "moebius", 6, 0}, {RingModel::Moebius, "moebius", 23, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.count);
+        EXPECT_EQ(ringName(c.ring), c.name);
+        EXPECT_EQ(ringTetrahedra(c.ring, c.count), c.built);
+        EXPECT_EQ(ringSupports(c.ring, c.count), c.ring == RingModel::Classic || c.built > 0);
+        KaleidoModel m;
+        EXPECT_EQ(buildRing(m, c.ring, c.count, 120, 40), c.built > 0);
+        EXPECT_EQ(m.FaceCount, 4 * c.built);
+        if (c.built == 0) {
+            continue;
+        }
+        KaleidoModel own;
+        if (c.ring == RingModel::Classic) {
+            kaleidober(own, c.count, 120, 40);
+        } else if (c.ring == RingModel::Rigid) {
+            buildRigidRing(own, c.count, 120, 40);
+        } else {
+            buildMoebiusRing(own, c.count, 120, 40);
+        }
+        EXPECT_EQ(m.Vertices, own.Vertices);
+        EXPECT_EQ(m.Faces, own.Faces);
+        EXPECT_EQ(m.ClosesReversed, c.ring == RingModel::Moebius);
+    }
+}
+
+} // namespace
+} // namespace kaleido
