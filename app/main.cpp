@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QHashFunctions>
 #include <QLocale>
 
 #include <algorithm>
@@ -85,6 +86,9 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The same settings give the same bytes: no hash table's order (the
+    // net's PDF fonts) may change from run to run.
+    QHashSeed::setDeterministicGlobalSeed();
     QCoreApplication::setApplicationName(QStringLiteral("kaleidozyklus"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KALEIDO_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Kaleidozyklus"));

@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QMenu>
 
+#include <cstdlib>
+
 namespace kaleido {
 namespace {
 
@@ -92,6 +94,7 @@ void Tfkaleido::saveNet(const NetTarget& target) {
     const std::optional<OutputFormat> format = formatForPath(target.path.toStdString());
     request.format = format.value_or(OutputFormat::Pdf);
     request.output = target.path.toStdString();
+    request.createdAt = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"));
     request.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
                                                                        : GuideLanguage::German;
     ScenePictures pictures;

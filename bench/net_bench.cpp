@@ -2,6 +2,7 @@
 // search for the largest hinge that fits a page, the faces' quarters, and
 // the whole PDF as --net writes it.
 #include "facequarters.h"
+#include "fontapplication.h"
 #include "netexport.h"
 #include "netfont.h"
 #include "netpage.h"
@@ -32,7 +33,7 @@ void FaceQuarters(benchmark::State& state) {
 BENCHMARK(FaceQuarters)->Arg(6)->Arg(12)->Arg(22)->Unit(benchmark::kMillisecond);
 
 void NetPdf(benchmark::State& state) {
-    prepareFonts();
+    startFontApplication();
     NetRequest request;
     request.settings.count = static_cast<std::int32_t>(state.range(0));
     request.format = OutputFormat::Pdf;

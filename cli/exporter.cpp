@@ -2,6 +2,7 @@
 
 #include "exportfailure.h"
 #include "filewriter.h"
+#include "fontapplication.h"
 #include "kaleido_version.h"
 #include "netexport.h"
 #include "options.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -80,6 +82,7 @@ int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
     net.hingeMm = request.hingeMm;
     net.format = request.format;
     net.output = request.output;
+    net.createdAt = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"));
     net.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
                                                                    : GuideLanguage::German;
     const StopOnSignal stopper;
@@ -94,6 +97,10 @@ int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
         }
         net.pictures = pictures->images;
         net.facePictures = &pictures->faces;
+    }
+    // The PDF's and the SVG's texts are laid out in Qt's fonts.
+    if (request.format != OutputFormat::Json) {
+        startFontApplication();
     }
     if (request.output != "-") {
         const auto failure = exportNet(net, request.output, nullptr, &stopper.flag());

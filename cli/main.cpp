@@ -4,6 +4,8 @@
 #include "console_windows.h"
 #endif
 
+#include <QHashFunctions>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -11,6 +13,9 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
+    // The same settings give the same bytes: no hash table's order (the PDF's
+    // fonts) may change from run to run.
+    QHashSeed::setDeterministicGlobalSeed();
     // The exporter says why it fails; nothing may end it with an abort.
     try {
         // The arguments are ours alone; Qt is only used to paint and write images.

@@ -9,6 +9,8 @@
 #include "ringmodel.h"
 #include "writewhole.h"
 
+#include <charconv>
+
 namespace kaleido {
 namespace {
 
@@ -35,6 +37,19 @@ QByteArray toBytes(const std::string& text) {
 }
 
 } // namespace
+
+std::optional<std::int64_t> sourceDateEpoch(const char* value) {
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view text(value);
+    std::int64_t seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || seconds < 0) {
+        return std::nullopt;
+    }
+    return seconds;
+}
 
 std::string_view paperName(NetPaper paper) {
     return paper == NetPaper::Letter ? "Letter" : "A4";
@@ -72,7 +87,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
         bytes = toBytes(netToJson(*net));
         return std::nullopt;
     }
-    if (!prepareFonts()) {
+    if (!fontsReady()) {
         return netEncodingFailure(request, "no fonts to print the net's numbers with");
     }
     NetLook look;
@@ -86,7 +101,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
         bytes = toBytes(netPageToSvg(pages.front(), request.pictures));
         return std::nullopt;
     }
-    bytes = netToPdf(pages, request.pictures);
+    bytes = netToPdf(pages, request.pictures, request.createdAt);
     if (bytes.isEmpty()) {
         return netEncodingFailure(request, "the PDF could not be made");
     }

@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,7 +35,13 @@ struct NetRequest {
     // Optional: the chosen pictures, and which face shows which piece.
     std::span<const QImage> pictures;
     const FacePictures* facePictures = nullptr;
+    // The PDF's creation date, in seconds since 1970 UTC; absent: now.
+    std::optional<std::int64_t> createdAt;
 };
+
+// SOURCE_DATE_EPOCH's value as a creation date: whole seconds since 1970,
+// none for a missing or malformed value.
+std::optional<std::int64_t> sourceDateEpoch(const char* value);
 
 // What was made.
 struct NetMade {

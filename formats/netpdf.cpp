@@ -4,6 +4,7 @@
 #include "netfont.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include <cctype>
 #include <charconv>
 #include <string>
 
@@ -110,9 +112,71 @@ void exactPageBox(QByteArray& pdf, double widthMm, double heightMm) {
     }
 }
 
+// Moves every object that starts after `at` by `delta` bytes in the
+// cross-reference table (fixed-width entries of ten digits) and its start.
+bool shiftCrossReferences(QByteArray& pdf, qsizetype at, qsizetype delta) {
+    static const QByteArray Start("startxref\n");
+    const qsizetype start = pdf.lastIndexOf(Start);
+    if (start < 0) {
+        return false;
+    }
+    const qsizetype number = start + Start.size();
+    qsizetype digits = 0;
+    while (number + digits < pdf.size() &&
+           std::isdigit(static_cast<unsigned char>(pdf.at(number + digits)))) {
+        ++digits;
+    }
+    bool read = false;
+    const qsizetype table = pdf.mid(number, digits).toLongLong(&read);
+    if (!read || table <= at) {
+        return false;
+    }
+    pdf.replace(number, digits, QByteArray::number(table + delta));
+    // "xref\n0 N\n", then N entries of "0000000000 00000 n \n".
+    const qsizetype count = pdf.indexOf('\n', table + delta) + 1;
+    const qsizetype entries = pdf.indexOf('\n', count) + 1;
+    const qsizetype n = pdf.mid(count + 2, entries - count - 3).toLongLong(&read);
+    if (!read || !pdf.mid(table + delta).startsWith("xref\n0 ")) {
+        return false;
+    }
+    constexpr qsizetype EntrySize = 20;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype entry = entries + k * EntrySize;
+        const qsizetype offset = pdf.mid(entry, 10).toLongLong(&read);
+        if (read && offset > at && pdf.at(entry + 17) == 'n') {
+            pdf.replace(entry, 10, QByteArray::number(offset + delta).rightJustified(10, '0'));
+        }
+    }
+    return true;
+}
+
+// Qt dates the file now, in local time: "D:YYYYMMDDHHmmSS" and "Z" or an
+// offset "+HH'mm'". This puts in the given instant in UTC, with "Z", and
+// moves the objects after it as the date's length changed.
+void setCreationDate(QByteArray& pdf, std::int64_t seconds) {
+    static const QByteArray Key("/CreationDate (D:");
+    const qsizetype start = pdf.indexOf(Key);
+    const qsizetype end = start < 0 ? -1 : pdf.indexOf(')', start);
+    if (end < 0) {
+        return;
+    }
+    const qsizetype from = start + Key.size();
+    const QByteArray date = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)
+                                .toString(QStringLiteral("yyyyMMddHHmmss"))
+                                .toLatin1() +
+                            "Z";
+    const qsizetype delta = date.size() - (end - from);
+    QByteArray dated = pdf;
+    dated.replace(from, end - from, date);
+    if (delta == 0 || shiftCrossReferences(dated, from, delta)) {
+        pdf = std::move(dated);
+    }
+}
+
 } // namespace
 
-QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> pictures) {
+QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> pictures,
+                    std::optional<std::int64_t> createdAt) {
     if (pages.empty()) {
         return {};
     }
@@ -144,6 +208,9 @@ QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> p
         }
     }
     exactPageBox(pdf, pages.front().width, pages.front().height);
+    if (createdAt) {
+        setCreationDate(pdf, *createdAt);
+    }
     return pdf;
 }
 

@@ -7,12 +7,16 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace kaleido {
 
-// Needs prepareFonts (netfont.h). Empty when the PDF could not be made.
-QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> pictures);
+// Needs fontsReady (netfont.h). Empty when the PDF could not be made. The
+// creation date is `createdAt` (seconds since 1970 UTC) when given, else now.
+QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> pictures,
+                    std::optional<std::int64_t> createdAt = std::nullopt);
 
 } // namespace kaleido

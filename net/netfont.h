@@ -1,6 +1,5 @@
 #pragma once
-// The font of the paper net's texts, the same for measuring and for the PDF,
-// and the application object that Qt's fonts need.
+// The font of the paper net's texts, the same for measuring and for the PDF.
 
 #include "netpage.h"
 
@@ -21,10 +20,9 @@ QFont netFont(double sizeMm, bool bold);
 // Widths as netFont sets them.
 TextWidth netTextWidth();
 
-// Qt measures and draws text only with a GUI application. Without any
-// application this makes one that needs no display and lives as long as the
-// program, keeping the program's C locale; false when there is an
-// application of another kind.
-bool prepareFonts();
+// Qt measures and draws text only with a GUI application, which the program
+// makes (the exporter's fontapplication.h, the window's own): whether there
+// is one.
+bool fontsReady();
 
 } // namespace kaleido

@@ -117,5 +117,32 @@ TEST(NetPrint, TheGuideInTheUsersLanguage) {
     }
 }
 
+// With SOURCE_DATE_EPOCH the same settings give the same file, run after
+// run and in any time zone, dated that instant; poppler still reads it.
+TEST(NetPrint, TheSameSettingsGiveTheSameFileWithSourceDateEpoch) {
+    const QTemporaryDir dir;
+    const char* zones[] = {"UTC", "Asia/Kolkata", "America/New_York", "UTC"};
+    std::vector<std::string> files;
+    for (const char* zone : zones) {
+        const std::string pdf = dir.filePath(QString::number(files.size()) + ".pdf").toStdString();
+        const Shell made =
+            shell("env TZ=" + std::string(zone) + " SOURCE_DATE_EPOCH=1700000000 LANGUAGE=en " +
+                  quoted(KALEIDO_EXPORTER_PATH) + " --rigid --net --count 6 -q -o " + quoted(pdf));
+        ASSERT_EQ(made.status, 0) << made.output;
+        std::ifstream in(pdf, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const std::string& file : files) {
+        EXPECT_EQ(file, files.front());
+    }
+    EXPECT_NE(files.front().find("/CreationDate (D:20231114221320Z)"), std::string::npos);
+    if (popplerThere()) {
+        const Shell info = shell("pdfinfo " + quoted(dir.filePath("1.pdf").toStdString()));
+        EXPECT_EQ(info.status, 0) << info.output;
+        EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
+        EXPECT_EQ(info.output.find("Syntax Error"), std::string::npos) << info.output;
+    }
+}
+
 } // namespace
 } // namespace kaleido

@@ -86,7 +86,7 @@ TEST(NetSvg, WithoutPicturesNoDefinitions) {
 }
 
 TEST(NetPdf, EveryPageExactlyThePapersSize) {
-    ASSERT_TRUE(prepareFonts());
+    ASSERT_TRUE(fontsReady());
     const QImage picture = samplePicture();
     const struct {
         Paper paper;

@@ -295,7 +295,7 @@ TEST(NetGuide, FootLineInTheReadersWords) {
 // The guide is wrapped by an estimate; with the real font its lines must
 // not need narrowing by more than a little.
 TEST(NetGuide, WrappedLinesFitTheRealFont) {
-    ASSERT_TRUE(prepareFonts());
+    ASSERT_TRUE(fontsReady());
     const TextWidth measure = netTextWidth();
     for (const GuideLanguage language : {GuideLanguage::German, GuideLanguage::English}) {
         const KaleidoModel model = ring(12);
