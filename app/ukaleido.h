@@ -187,7 +187,7 @@ private:
 
     std::vector<WindowPicture> m_pictures;
     std::vector<QImage> m_pictureImages; // read once, in the order of m_pictures
-    // Placed for the settings in m_placedFor; made again when they change.
+    // Placed for the settings in m_picturesPlacedFor; made again when they change.
     std::shared_ptr<ScenePictures> m_placedPictures;
     ExportSettings m_picturesPlacedFor;
     // The scene of the last redraw, kept so that a redraw allocates nothing.

@@ -17,28 +17,29 @@ namespace {
 // two writes is held back until it is whole.
 class ConsoleBuffer : public std::streambuf {
 public:
-    explicit ConsoleBuffer(HANDLE console) : console_(console) {}
+    explicit ConsoleBuffer(HANDLE console) : m_console(console) {}
 
 protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) {
             return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
         }
-        pending_ += traits_type::to_char_type(c);
-        return pending_.size() < FlushSize || sync() == 0 ? c : traits_type::eof();
+        m_pending += traits_type::to_char_type(c);
+        return m_pending.size() < FlushSize || sync() == 0 ? c : traits_type::eof();
     }
 
     std::streamsize xsputn(const char* data, std::streamsize size) override {
-        pending_.append(data, static_cast<std::size_t>(size));
-        return pending_.size() < FlushSize || sync() == 0 ? size : 0;
+        m_pending.append(data, static_cast<std::size_t>(size));
+        return m_pending.size() < FlushSize || sync() == 0 ? size : 0;
     }
 
     int sync() override {
-        const std::size_t whole = wholeCharacters(pending_);
-        const std::optional<std::wstring> wide = widen(std::string_view(pending_).substr(0, whole));
+        const std::size_t whole = wholeCharacters(m_pending);
+        const std::optional<std::wstring> wide =
+            widen(std::string_view(m_pending).substr(0, whole));
         // Bytes that are no UTF-8 at all go out as they are.
-        const bool written = wide ? writeWide(*wide) : writeBytes(pending_.substr(0, whole));
-        pending_.erase(0, whole);
+        const bool written = wide ? writeWide(*wide) : writeBytes(m_pending.substr(0, whole));
+        m_pending.erase(0, whole);
         return written ? 0 : -1;
     }
 
@@ -68,7 +69,7 @@ private:
         while (done < text.size()) {
             DWORD written = 0;
             const auto chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 8192));
-            if (WriteConsoleW(console_, text.data() + done, chunk, &written, nullptr) == 0 ||
+            if (WriteConsoleW(m_console, text.data() + done, chunk, &written, nullptr) == 0 ||
                 written == 0) {
                 return false;
             }
@@ -79,12 +80,12 @@ private:
 
     bool writeBytes(const std::string& bytes) const {
         DWORD written = 0;
-        return WriteFile(console_, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+        return WriteFile(m_console, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                          nullptr) != 0;
     }
 
-    HANDLE console_;
-    std::string pending_;
+    HANDLE m_console;
+    std::string m_pending;
 };
 
 } // namespace

@@ -1,13 +1,7 @@
 #include "progress.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "windows_api.h"
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -158,55 +152,55 @@ ProgressReport::ProgressReport(std::ostream& out, ProgressStyle style, std::int3
 
 ProgressReport::ProgressReport(std::ostream& out, ProgressStyle style, std::int32_t total,
                                Clock::time_point start, ColumnSource columns)
-    : out_(out), style_(style), total_(total), start_(start), columns_(std::move(columns)),
-      lastShown_(start) {}
+    : m_out(out), m_style(style), m_total(total), m_start(start), m_columns(std::move(columns)),
+      m_lastShown(start) {}
 
 void ProgressReport::drawBar(std::int32_t done, Clock::time_point now) {
-    const std::optional<int> width = columns_ ? columns_() : std::nullopt;
+    const std::optional<int> width = m_columns ? m_columns() : std::nullopt;
     if (width) {
-        out_ << '\r' << fittedProgressText(done, total_, secondsSince(now), *width) << EraseToEnd;
+        m_out << '\r' << fittedProgressText(done, m_total, secondsSince(now), *width) << EraseToEnd;
     } else {
         // Trailing blanks wipe what a longer line before left behind.
-        out_ << '\r' << progressText(done, total_, secondsSince(now), BarWidth) << "   ";
+        m_out << '\r' << progressText(done, m_total, secondsSince(now), BarWidth) << "   ";
     }
 }
 
 double ProgressReport::secondsSince(Clock::time_point now) const {
-    return std::chrono::duration<double>(now - start_).count();
+    return std::chrono::duration<double>(now - m_start).count();
 }
 
 void ProgressReport::update(std::int32_t done, Clock::time_point now) {
-    if (style_ == ProgressStyle::Silent) {
+    if (m_style == ProgressStyle::Silent) {
         return;
     }
-    const auto interval = style_ == ProgressStyle::Bar ? BarInterval : LineInterval;
-    if (shown_ ? now - lastShown_ < interval : now - start_ < interval) {
+    const auto interval = m_style == ProgressStyle::Bar ? BarInterval : LineInterval;
+    if (m_shown ? now - m_lastShown < interval : now - m_start < interval) {
         return;
     }
-    lastShown_ = now;
-    shown_ = true;
-    if (style_ == ProgressStyle::Bar) {
+    m_lastShown = now;
+    m_shown = true;
+    if (m_style == ProgressStyle::Bar) {
         drawBar(done, now);
-        out_ << std::flush;
+        m_out << std::flush;
     } else {
-        out_ << ProgramName << ": " << progressText(done, total_, secondsSince(now), 0) << '\n'
-             << std::flush;
+        m_out << ProgramName << ": " << progressText(done, m_total, secondsSince(now), 0) << '\n'
+              << std::flush;
     }
 }
 
 void ProgressReport::finish(std::int32_t done, bool completed, Clock::time_point now) {
-    if (style_ == ProgressStyle::Silent) {
+    if (m_style == ProgressStyle::Silent) {
         return;
     }
-    if (style_ == ProgressStyle::Bar && shown_) {
+    if (m_style == ProgressStyle::Bar && m_shown) {
         drawBar(done, now);
-        out_ << '\n';
+        m_out << '\n';
     }
     if (completed) {
-        out_ << ProgramName << ": " << done << " frames in " << oneDecimal(secondsSince(now))
-             << " s\n";
+        m_out << ProgramName << ": " << done << " frames in " << oneDecimal(secondsSince(now))
+              << " s\n";
     }
-    out_ << std::flush;
+    m_out << std::flush;
 }
 
 } // namespace kaleido

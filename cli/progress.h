@@ -56,13 +56,13 @@ private:
     double secondsSince(Clock::time_point now) const;
     void drawBar(std::int32_t done, Clock::time_point now);
 
-    std::ostream& out_;
-    ProgressStyle style_;
-    std::int32_t total_;
-    Clock::time_point start_;
-    ColumnSource columns_;
-    Clock::time_point lastShown_;
-    bool shown_ = false;
+    std::ostream& m_out;
+    ProgressStyle m_style;
+    std::int32_t m_total;
+    Clock::time_point m_start;
+    ColumnSource m_columns;
+    Clock::time_point m_lastShown;
+    bool m_shown = false;
 };
 
 } // namespace kaleido

@@ -37,12 +37,12 @@ private:
         FrameIndices indices;
     };
 
-    const std::atomic<bool>& stop_;
-    std::mutex mutex_;
-    std::condition_variable published_;
+    const std::atomic<bool>& m_stop;
+    std::mutex m_mutex;
+    std::condition_variable m_published;
     // Frame k lives in slot k % size: by the time frame k + size starts,
     // frame k + 1 has been handed over, so it has taken frame k.
-    std::vector<Slot> slots_;
+    std::vector<Slot> m_slots;
 };
 
 } // namespace kaleido

@@ -59,7 +59,7 @@ std::optional<NamePattern> NamePattern::parse(std::string_view pattern, std::str
     NamePattern result;
     bool numberSeen = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        std::string& out = numberSeen ? result.suffix_ : result.prefix_;
+        std::string& out = numberSeen ? result.m_suffix : result.m_prefix;
         if (pattern[i] != '%') {
             out += pattern[i];
             continue;
@@ -96,7 +96,7 @@ std::optional<NamePattern> NamePattern::parse(std::string_view pattern, std::str
             return std::nullopt;
         }
         numberSeen = true;
-        result.width_ = width;
+        result.m_width = width;
     }
     if (!numberSeen) {
         error = quoted + ": no frame number in the name (use %d or %0Nd, such as %03d)";
@@ -107,10 +107,10 @@ std::optional<NamePattern> NamePattern::parse(std::string_view pattern, std::str
 
 std::string NamePattern::nameFor(std::int32_t number) const {
     std::string digits = std::to_string(number);
-    if (digits.size() < static_cast<std::size_t>(width_)) {
-        digits.insert(0, static_cast<std::size_t>(width_) - digits.size(), '0');
+    if (digits.size() < static_cast<std::size_t>(m_width)) {
+        digits.insert(0, static_cast<std::size_t>(m_width) - digits.size(), '0');
     }
-    return prefix_ + digits + suffix_;
+    return m_prefix + digits + m_suffix;
 }
 
 } // namespace kaleido

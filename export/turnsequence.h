@@ -35,9 +35,9 @@ public:
     std::string nameFor(std::int32_t number) const; // number >= 0
 
 private:
-    std::string prefix_;
-    std::string suffix_;
-    int width_ = 0;
+    std::string m_prefix;
+    std::string m_suffix;
+    int m_width = 0;
 };
 
 } // namespace kaleido

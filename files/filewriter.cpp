@@ -6,10 +6,10 @@
 namespace kaleido {
 
 OutputFile::OutputFile(std::string path, const FileSteps& steps)
-    : path_(std::move(path)), steps_(steps) {}
+    : m_path(std::move(path)), m_steps(steps) {}
 
 OutputFile::~OutputFile() {
-    if (!committed_) {
+    if (!m_committed) {
         discard();
     }
 }
@@ -19,45 +19,45 @@ FileFailure fileFailure(std::string path, FileStep step, int error) {
 }
 
 bool OutputFile::fail(FileStep step, int error) {
-    if (!failure_) {
-        failure_ = fileFailure(path_, step, error != 0 ? error : EIO);
+    if (!m_failure) {
+        m_failure = fileFailure(m_path, step, error != 0 ? error : EIO);
     }
     discard();
     return false;
 }
 
 void OutputFile::discard() {
-    if (handle_ != -1) {
-        steps_.close(std::exchange(handle_, -1));
+    if (m_handle != -1) {
+        m_steps.close(std::exchange(m_handle, -1));
     }
-    if (!temporary_.empty()) {
-        steps_.remove(std::exchange(temporary_, {}));
+    if (!m_temporary.empty()) {
+        m_steps.remove(std::exchange(m_temporary, {}));
     }
 }
 
 bool OutputFile::open() {
-    if (failure_) {
+    if (m_failure) {
         return false;
     }
     TargetKind kind = TargetKind::Missing;
-    if (const int e = steps_.inspect(path_, kind, target_); e != 0) {
+    if (const int e = m_steps.inspect(m_path, kind, m_target); e != 0) {
         return fail(FileStep::Inspect, e);
     }
     if (kind == TargetKind::Other) {
-        const int e = steps_.openExisting(target_, handle_);
+        const int e = m_steps.openExisting(m_target, m_handle);
         return e == 0 || fail(FileStep::Open, e);
     }
-    const int e = steps_.createTemporary(target_, temporary_, handle_);
+    const int e = m_steps.createTemporary(m_target, m_temporary, m_handle);
     return e == 0 || fail(FileStep::Create, e);
 }
 
 bool OutputFile::write(std::string_view bytes) {
-    if (failure_ || handle_ == -1) {
-        return failure_ ? false : fail(FileStep::Write, EBADF);
+    if (m_failure || m_handle == -1) {
+        return m_failure ? false : fail(FileStep::Write, EBADF);
     }
     while (!bytes.empty()) {
         std::size_t written = 0;
-        const int e = steps_.write(handle_, bytes.data(), bytes.size(), written);
+        const int e = m_steps.write(m_handle, bytes.data(), bytes.size(), written);
         if (e == EINTR) {
             continue;
         }
@@ -74,30 +74,30 @@ bool OutputFile::write(std::string_view bytes) {
 }
 
 bool OutputFile::commit() {
-    if (failure_ || handle_ == -1) {
-        return failure_ ? false : fail(FileStep::Close, EBADF);
+    if (m_failure || m_handle == -1) {
+        return m_failure ? false : fail(FileStep::Close, EBADF);
     }
-    if (temporary_.empty()) {
+    if (m_temporary.empty()) {
         // A device or FIFO: there is nothing to sync or rename.
-        const int e = steps_.close(std::exchange(handle_, -1));
-        committed_ = e == 0 || e == EINTR;
-        return committed_ || fail(FileStep::Close, e);
+        const int e = m_steps.close(std::exchange(m_handle, -1));
+        m_committed = e == 0 || e == EINTR;
+        return m_committed || fail(FileStep::Close, e);
     }
-    if (const int e = steps_.sync(handle_); e != 0) {
+    if (const int e = m_steps.sync(m_handle); e != 0) {
         return fail(FileStep::Sync, e);
     }
     // The descriptor is gone after close whatever it says; EINTR lost nothing
     // that the sync had not already put on the disk.
-    if (const int e = steps_.close(std::exchange(handle_, -1)); e != 0 && e != EINTR) {
+    if (const int e = m_steps.close(std::exchange(m_handle, -1)); e != 0 && e != EINTR) {
         return fail(FileStep::Close, e);
     }
-    if (const int e = steps_.replace(temporary_, target_); e != 0) {
+    if (const int e = m_steps.replace(m_temporary, m_target); e != 0) {
         return fail(FileStep::Replace, e);
     }
-    temporary_.clear();
-    committed_ = true;
+    m_temporary.clear();
+    m_committed = true;
     // The new file is in place; only the disk may not know of it yet.
-    if (const int e = steps_.syncDirectory(target_); e != 0) {
+    if (const int e = m_steps.syncDirectory(m_target); e != 0) {
         return fail(FileStep::SyncDirectory, e);
     }
     return true;

@@ -91,21 +91,21 @@ public:
     bool commit(); // the file is in place and on the disk
 
     // The first failure; empty while all is well.
-    const std::optional<FileFailure>& failure() const { return failure_; }
-    int errorNumber() const { return failure_ ? failure_->number : 0; }
-    const std::string& path() const { return path_; }
+    const std::optional<FileFailure>& failure() const { return m_failure; }
+    int errorNumber() const { return m_failure ? m_failure->number : 0; }
+    const std::string& path() const { return m_path; }
 
 private:
     bool fail(FileStep step, int error);
     void discard();
 
-    std::string path_;
-    const FileSteps& steps_;
-    std::string target_;    // after symbolic links
-    std::string temporary_; // empty when writing straight into the target
-    FileHandle handle_ = -1;
-    bool committed_ = false;
-    std::optional<FileFailure> failure_;
+    std::string m_path;
+    const FileSteps& m_steps;
+    std::string m_target;    // after symbolic links
+    std::string m_temporary; // empty when writing straight into the target
+    FileHandle m_handle = -1;
+    bool m_committed = false;
+    std::optional<FileFailure> m_failure;
 };
 
 // The whole of `bytes` as the file at `path`; the failure, or empty.

@@ -2,13 +2,7 @@
 // UTF-8, the text of every string in the program, and UTF-16, the text of
 // the system's wide calls, on Windows.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #include <climits>
 #include <optional>

@@ -185,53 +185,53 @@ GifPalette paletteForFaceCount(std::int32_t faceCount) {
 
 PaletteIndexer::PaletteIndexer(const std::vector<QRgb>& colours) {
     for (const QRgb c : colours) {
-        colours_.push_back(c | 0xff000000u);
+        m_colours.push_back(c | 0xff000000u);
     }
-    if (colours_.empty() || colours_.size() > indexByGreen_.size()) {
+    if (m_colours.empty() || m_colours.size() > m_indexByGreen.size()) {
         return;
     }
-    lastColour_ = colours_.front();
+    m_lastColour = m_colours.front();
     std::array<bool, 256> taken{};
-    byGreen_ = true;
-    for (std::size_t i = 0; i < colours_.size(); ++i) {
-        const auto green = static_cast<std::size_t>(qGreen(colours_[i]));
-        byGreen_ = byGreen_ && !taken[green];
+    m_byGreen = true;
+    for (std::size_t i = 0; i < m_colours.size(); ++i) {
+        const auto green = static_cast<std::size_t>(qGreen(m_colours[i]));
+        m_byGreen = m_byGreen && !taken[green];
         taken[green] = true;
-        indexByGreen_[green] = static_cast<std::uint8_t>(i);
+        m_indexByGreen[green] = static_cast<std::uint8_t>(i);
     }
 }
 
 bool PaletteIndexer::indexRow(const QRgb* line, int width, std::uint8_t* out) {
-    if (!byGreen_) {
+    if (!m_byGreen) {
         return searchRow(line, width, out);
     }
     // A green byte no colour has maps to entry 0, which then fails the check.
     QRgb mismatch = 0;
     for (int x = 0; x < width; ++x) {
         const QRgb colour = line[x] | 0xff000000u;
-        const std::uint8_t index = indexByGreen_[(colour >> 8) & 0xffu];
-        mismatch |= colours_[index] ^ colour;
+        const std::uint8_t index = m_indexByGreen[(colour >> 8) & 0xffu];
+        mismatch |= m_colours[index] ^ colour;
         out[x] = index;
     }
     return mismatch == 0;
 }
 
 bool PaletteIndexer::searchRow(const QRgb* line, int width, std::uint8_t* out) {
-    if (colours_.empty() || colours_.size() > indexByGreen_.size()) {
+    if (m_colours.empty() || m_colours.size() > m_indexByGreen.size()) {
         return width <= 0;
     }
     // Runs of one colour are long, so the last hit answers almost every pixel.
     for (int x = 0; x < width; ++x) {
         const QRgb colour = line[x] | 0xff000000u;
-        if (colour != lastColour_) {
-            const auto found = std::find(colours_.begin(), colours_.end(), colour);
-            if (found == colours_.end()) {
+        if (colour != m_lastColour) {
+            const auto found = std::find(m_colours.begin(), m_colours.end(), colour);
+            if (found == m_colours.end()) {
                 return false;
             }
-            lastColour_ = colour;
-            lastIndex_ = static_cast<std::uint8_t>(found - colours_.begin());
+            m_lastColour = colour;
+            m_lastIndex = static_cast<std::uint8_t>(found - m_colours.begin());
         }
-        out[x] = lastIndex_;
+        out[x] = m_lastIndex;
     }
     return true;
 }
@@ -329,34 +329,34 @@ std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& c
 }
 
 GifStream::GifStream(GifSink sink, int width, int height, const GifPalette& palette)
-    : sink_(std::move(sink)), width_(width), height_(height), palette_(palette) {}
+    : m_sink(std::move(sink)), m_width(width), m_height(height), m_palette(palette) {}
 
 GifStream::~GifStream() {
-    if (gif_ != nullptr) {
+    if (m_gif != nullptr) {
         int code = 0;
-        EGifCloseFile(gif_, &code);
+        EGifCloseFile(m_gif, &code);
     }
 }
 
 bool GifStream::begin(std::string& error) {
     int code = 0;
-    gif_ = EGifOpen(&sink_, writeToSink, &code);
-    if (gif_ == nullptr) {
+    m_gif = EGifOpen(&m_sink, writeToSink, &code);
+    if (m_gif == nullptr) {
         error = giflibError("cannot start the GIF", code);
         return false;
     }
-    EGifSetGifVersion(gif_, true);
-    const ColourMap map = makeColourMap(palette_);
+    EGifSetGifVersion(m_gif, true);
+    const ColourMap map = makeColourMap(m_palette);
     const bool ok =
-        EGifPutScreenDesc(gif_, width_, height_, ColourResolution, 0, map.get()) == GIF_OK &&
-        EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-        EGifPutExtensionBlock(gif_, static_cast<int>(LoopExtensionId.size()),
+        EGifPutScreenDesc(m_gif, m_width, m_height, ColourResolution, 0, map.get()) == GIF_OK &&
+        EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+        EGifPutExtensionBlock(m_gif, static_cast<int>(LoopExtensionId.size()),
                               LoopExtensionId.data()) == GIF_OK &&
-        EGifPutExtensionBlock(gif_, static_cast<int>(LoopForever.size()), LoopForever.data()) ==
+        EGifPutExtensionBlock(m_gif, static_cast<int>(LoopForever.size()), LoopForever.data()) ==
             GIF_OK &&
-        EGifPutExtensionTrailer(gif_) == GIF_OK;
+        EGifPutExtensionTrailer(m_gif) == GIF_OK;
     if (!ok) {
-        error = giflibError("cannot write the GIF header", gif_->Error);
+        error = giflibError("cannot write the GIF header", m_gif->Error);
     }
     return ok;
 }
@@ -366,27 +366,28 @@ bool GifStream::addFrame(const EncodedGifFrame& frame, int delayCentiseconds, st
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
     control.DelayTime = delayCentiseconds;
-    control.TransparentColor = frame.transparent ? palette_.transparentIndex : NO_TRANSPARENT_COLOR;
+    control.TransparentColor =
+        frame.transparent ? m_palette.transparentIndex : NO_TRANSPARENT_COLOR;
     std::array<GifByteType, 4> extension{};
     EGifGCBToExtension(&control, extension.data());
     const GifRect& r = frame.rect;
-    bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension.size()),
+    bool ok = EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension.size()),
                                extension.data()) == GIF_OK &&
-              EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, nullptr) == GIF_OK;
+              EGifPutImageDesc(m_gif, r.left, r.top, r.width, r.height, false, nullptr) == GIF_OK;
     const auto* blocks = reinterpret_cast<const GifByteType*>(frame.codeBlocks.constData());
     for (qsizetype at = 0; ok && at < frame.codeBlocks.size(); at += blocks[at] + 1) {
-        ok = EGifPutCodeNext(gif_, blocks + at) == GIF_OK;
+        ok = EGifPutCodeNext(m_gif, blocks + at) == GIF_OK;
     }
-    ok = ok && EGifPutCodeNext(gif_, nullptr) == GIF_OK;
+    ok = ok && EGifPutCodeNext(m_gif, nullptr) == GIF_OK;
     if (!ok) {
-        error = giflibError("cannot write a GIF frame", gif_->Error);
+        error = giflibError("cannot write a GIF frame", m_gif->Error);
     }
     return ok;
 }
 
 bool GifStream::finish(std::string& error) {
     int code = 0;
-    GifFileType* gif = std::exchange(gif_, nullptr);
+    GifFileType* gif = std::exchange(m_gif, nullptr);
     if (EGifCloseFile(gif, &code) != GIF_OK) {
         error = giflibError("cannot finish the GIF", code);
         return false;

@@ -55,11 +55,11 @@ public:
 private:
     bool searchRow(const QRgb* line, int width, std::uint8_t* out);
 
-    std::vector<QRgb> colours_;
-    std::array<std::uint8_t, 256> indexByGreen_{};
-    bool byGreen_ = false;
-    QRgb lastColour_ = 0;
-    std::uint8_t lastIndex_ = 0;
+    std::vector<QRgb> m_colours;
+    std::array<std::uint8_t, 256> m_indexByGreen{};
+    bool m_byGreen = false;
+    QRgb m_lastColour = 0;
+    std::uint8_t m_lastIndex = 0;
 };
 
 // The picture as palette indices, row by row. Returns false, leaving
@@ -118,11 +118,11 @@ public:
     bool finish(std::string& error); // writes the trailer
 
 private:
-    GifSink sink_;
-    int width_;
-    int height_;
-    GifPalette palette_;
-    GifFileType* gif_ = nullptr;
+    GifSink m_sink;
+    int m_width;
+    int m_height;
+    GifPalette m_palette;
+    GifFileType* m_gif = nullptr;
 };
 
 } // namespace kaleido

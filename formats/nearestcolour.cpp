@@ -19,41 +19,41 @@ std::size_t cellOf(QRgb colour) {
 } // namespace
 
 NearestColours::NearestColours(const std::vector<QRgb>& colours)
-    : holdsEntry_(CellCount), cells_(std::make_unique<std::atomic<std::uint8_t>[]>(CellCount)) {
+    : m_holdsEntry(CellCount), m_cells(std::make_unique<std::atomic<std::uint8_t>[]>(CellCount)) {
     if (colours.empty() || colours.size() > MaxColours) {
         throw std::invalid_argument("a nearest-colour palette holds 1 to 255 colours");
     }
     static_assert(SlotCount >= 4 * MaxColours, "few collisions");
     for (const QRgb c : colours) {
         const QRgb colour = c | 0xff000000u;
-        const auto index = static_cast<std::uint8_t>(colours_.size());
-        colours_.push_back(colour);
-        holdsEntry_[cellOf(colour)] = true;
+        const auto index = static_cast<std::uint8_t>(m_colours.size());
+        m_colours.push_back(colour);
+        m_holdsEntry[cellOf(colour)] = true;
         std::size_t slot = slotOf(colour, SlotCount);
-        while (slots_[slot].colour != 0 && slots_[slot].colour != colour) {
+        while (m_slots[slot].colour != 0 && m_slots[slot].colour != colour) {
             slot = (slot + 1) & (SlotCount - 1);
         }
-        if (slots_[slot].colour == 0) {
-            slots_[slot] = Slot{colour, index};
+        if (m_slots[slot].colour == 0) {
+            m_slots[slot] = Slot{colour, index};
         }
     }
     for (std::size_t cell = 0; cell < CellCount; ++cell) {
-        cells_[cell].store(Unfilled, std::memory_order_relaxed);
+        m_cells[cell].store(Unfilled, std::memory_order_relaxed);
     }
 }
 
 std::uint8_t NearestColours::indexOf(QRgb colour) const {
     colour |= 0xff000000u;
     const std::size_t cell = cellOf(colour);
-    if (holdsEntry_[cell]) {
-        for (std::size_t slot = slotOf(colour, SlotCount); slots_[slot].colour != 0;
+    if (m_holdsEntry[cell]) {
+        for (std::size_t slot = slotOf(colour, SlotCount); m_slots[slot].colour != 0;
              slot = (slot + 1) & (SlotCount - 1)) {
-            if (slots_[slot].colour == colour) {
-                return slots_[slot].index;
+            if (m_slots[slot].colour == colour) {
+                return m_slots[slot].index;
             }
         }
     }
-    const std::uint8_t index = cells_[cell].load(std::memory_order_relaxed);
+    const std::uint8_t index = m_cells[cell].load(std::memory_order_relaxed);
     return index != Unfilled ? index : fillCell(cell);
 }
 
@@ -64,28 +64,28 @@ std::uint8_t NearestColours::fillCell(std::size_t cell) const {
     const int blue = static_cast<int>(cell & 0x3f) * 4 + 2;
     int best = std::numeric_limits<int>::max();
     std::uint8_t bestIndex = 0;
-    for (std::size_t i = 0; i < colours_.size(); ++i) {
-        const int dr = qRed(colours_[i]) - red;
-        const int dg = qGreen(colours_[i]) - green;
-        const int db = qBlue(colours_[i]) - blue;
+    for (std::size_t i = 0; i < m_colours.size(); ++i) {
+        const int dr = qRed(m_colours[i]) - red;
+        const int dg = qGreen(m_colours[i]) - green;
+        const int db = qBlue(m_colours[i]) - blue;
         const int distance = dr * dr + dg * dg + db * db;
         if (distance < best) {
             best = distance;
             bestIndex = static_cast<std::uint8_t>(i);
         }
     }
-    cells_[cell].store(bestIndex, std::memory_order_relaxed);
+    m_cells[cell].store(bestIndex, std::memory_order_relaxed);
     return bestIndex;
 }
 
 void NearestIndexer::indexRow(const QRgb* line, int width, std::uint8_t* out) {
     for (int x = 0; x < width; ++x) {
         const QRgb colour = line[x] | 0xff000000u;
-        if (colour != lastColour_) {
-            lastColour_ = colour;
-            lastIndex_ = colours_.indexOf(colour);
+        if (colour != m_lastColour) {
+            m_lastColour = colour;
+            m_lastIndex = m_colours.indexOf(colour);
         }
-        out[x] = lastIndex_;
+        out[x] = m_lastIndex;
     }
 }
 

@@ -37,23 +37,23 @@ private:
 
     std::uint8_t fillCell(std::size_t cell) const;
 
-    std::vector<QRgb> colours_;
-    std::array<Slot, SlotCount> slots_{}; // the palette's own colours, open addressing
-    std::vector<bool> holdsEntry_;        // by cell: an entry's colour lies in it
-    std::unique_ptr<std::atomic<std::uint8_t>[]> cells_;
+    std::vector<QRgb> m_colours;
+    std::array<Slot, SlotCount> m_slots{}; // the palette's own colours, open addressing
+    std::vector<bool> m_holdsEntry;        // by cell: an entry's colour lies in it
+    std::unique_ptr<std::atomic<std::uint8_t>[]> m_cells;
 };
 
 // Turns rows of any colours into indices of one NearestColours; a worker
 // keeps its own, as it remembers the last colour (frames have long runs).
 class NearestIndexer {
 public:
-    explicit NearestIndexer(const NearestColours& colours) : colours_(colours) {}
+    explicit NearestIndexer(const NearestColours& colours) : m_colours(colours) {}
     void indexRow(const QRgb* line, int width, std::uint8_t* out);
 
 private:
-    const NearestColours& colours_;
-    QRgb lastColour_ = 0; // no pixel, made opaque, has it
-    std::uint8_t lastIndex_ = 0;
+    const NearestColours& m_colours;
+    QRgb m_lastColour = 0; // no pixel, made opaque, has it
+    std::uint8_t m_lastIndex = 0;
 };
 
 } // namespace kaleido

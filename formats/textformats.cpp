@@ -18,10 +18,10 @@ public:
 
     void key(std::string_view name) {
         separate();
-        text_ += '"';
-        text_ += name;
-        text_ += "\": ";
-        afterKey_ = true;
+        m_text += '"';
+        m_text += name;
+        m_text += "\": ";
+        m_afterKey = true;
     }
     void value(std::int32_t v) { scalar(std::to_string(v)); }
     void value(double v) { scalar(shortestDouble(v)); }
@@ -42,42 +42,42 @@ public:
         endArray();
     }
     // Starts the next item on a new line, to keep long lists readable.
-    void lineBreak() { breakPending_ = true; }
+    void lineBreak() { m_breakPending = true; }
 
-    std::string take() { return std::move(text_); }
+    std::string take() { return std::move(m_text); }
 
 private:
     void separate() {
-        if (afterKey_) {
-            afterKey_ = false;
+        if (m_afterKey) {
+            m_afterKey = false;
             return;
         }
-        if (!first_.empty()) {
-            if (!first_.back()) {
-                text_ += breakPending_ ? ",\n  " : ", ";
+        if (!m_first.empty()) {
+            if (!m_first.back()) {
+                m_text += m_breakPending ? ",\n  " : ", ";
             }
-            first_.back() = false;
+            m_first.back() = false;
         }
-        breakPending_ = false;
+        m_breakPending = false;
     }
     void scalar(const std::string& s) {
         separate();
-        text_ += s;
+        m_text += s;
     }
     void open(char bracket) {
         separate();
-        text_ += bracket;
-        first_.push_back(true);
+        m_text += bracket;
+        m_first.push_back(true);
     }
     void close(char bracket) {
-        first_.pop_back();
-        text_ += bracket;
+        m_first.pop_back();
+        m_text += bracket;
     }
 
-    std::string text_;
-    std::vector<bool> first_;
-    bool afterKey_ = false;
-    bool breakPending_ = false;
+    std::string m_text;
+    std::vector<bool> m_first;
+    bool m_afterKey = false;
+    bool m_breakPending = false;
 };
 
 void writeSettings(JsonWriter& j, const Scene& scene) {

@@ -13,30 +13,31 @@ constexpr Extended LevelTolerance = std::numeric_limits<Extended>::epsilon() / 4
 
 } // namespace
 
-JacobiElliptic::JacobiElliptic(Extended k) : k_(k) {
+JacobiElliptic::JacobiElliptic(Extended k) : m_k(k) {
     Extended a = 1;
     Extended b = std::sqrt((1 - k) * (1 + k));
-    a_[0] = a;
-    c_[0] = k;
+    m_a[0] = a;
+    m_c[0] = k;
     std::int32_t i = 0;
-    while (i + 1 < static_cast<std::int32_t>(a_.size()) && std::fabs(c_[i]) > LevelTolerance * a) {
+    while (i + 1 < static_cast<std::int32_t>(m_a.size()) &&
+           std::fabs(m_c[i]) > LevelTolerance * a) {
         const Extended next = (a + b) / 2;
-        c_[i + 1] = (a - b) / 2;
+        m_c[i + 1] = (a - b) / 2;
         b = std::sqrt(a * b);
         a = next;
         ++i;
-        a_[i] = a;
+        m_a[i] = a;
     }
-    levels_ = i;
-    quarter_ = ExtendedPi / (2 * a);
+    m_levels = i;
+    m_quarter = ExtendedPi / (2 * a);
 }
 
 std::int32_t JacobiElliptic::amplitudes(Extended u, std::array<Extended, 16>& phi) const {
-    const std::int32_t n = levels_;
+    const std::int32_t n = m_levels;
     // 2^n exactly: a power of two scales without rounding.
-    phi[n] = a_[n] * u * static_cast<Extended>(std::int64_t{1} << n);
+    phi[n] = m_a[n] * u * static_cast<Extended>(std::int64_t{1} << n);
     for (std::int32_t i = n; i > 0; --i) {
-        phi[i - 1] = (phi[i] + extendedAsin(c_[i] / a_[i] * extendedSin(phi[i]))) / 2;
+        phi[i - 1] = (phi[i] + extendedAsin(m_c[i] / m_a[i] * extendedSin(phi[i]))) / 2;
     }
     return n;
 }
@@ -46,7 +47,7 @@ JacobiValues JacobiElliptic::at(Extended u) const {
     amplitudes(u, phi);
     const Extended sn = extendedSin(phi[0]);
     // 1 - k^2 sn^2 >= k'^2: no cancellation worth the name for k < 1.
-    return {sn, extendedCos(phi[0]), std::sqrt((1 - k_ * sn) * (1 + k_ * sn))};
+    return {sn, extendedCos(phi[0]), std::sqrt((1 - m_k * sn) * (1 + m_k * sn))};
 }
 
 Extended JacobiElliptic::zeta(Extended u) const {
@@ -54,7 +55,7 @@ Extended JacobiElliptic::zeta(Extended u) const {
     const std::int32_t n = amplitudes(u, phi);
     Extended sum = 0;
     for (std::int32_t i = n; i > 0; --i) {
-        sum += c_[i] * extendedSin(phi[i]);
+        sum += m_c[i] * extendedSin(phi[i]);
     }
     return sum;
 }

@@ -29,9 +29,9 @@ public:
     // 0 <= k < 1.
     explicit JacobiElliptic(Extended k);
 
-    Extended modulus() const { return k_; }
+    Extended modulus() const { return m_k; }
     // The complete elliptic integral of the first kind, K(k).
-    Extended quarterPeriod() const { return quarter_; }
+    Extended quarterPeriod() const { return m_quarter; }
     JacobiValues at(Extended u) const;
     // Jacobi's zeta function Z(u; k) = E(am u) - (E / K) u.
     Extended zeta(Extended u) const;
@@ -40,11 +40,11 @@ private:
     // Fills phi_0..phi_N for u; returns N.
     std::int32_t amplitudes(Extended u, std::array<Extended, 16>& phi) const;
 
-    Extended k_;
-    Extended quarter_ = 0;
-    std::int32_t levels_ = 0;
-    std::array<Extended, 16> a_{};
-    std::array<Extended, 16> c_{};
+    Extended m_k;
+    Extended m_quarter = 0;
+    std::int32_t m_levels = 0;
+    std::array<Extended, 16> m_a{};
+    std::array<Extended, 16> m_c{};
 };
 
 // The addition theorem: sn, cn and dn of u + v from those of u and v,

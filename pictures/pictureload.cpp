@@ -79,14 +79,14 @@ QImage onWhite(const QImage& image) {
 // chunks in a file it reads anyway; the failure, if any, says it once.
 class QuietReader {
 public:
-    QuietReader() : previous_(qInstallMessageHandler(ignore)) {}
-    ~QuietReader() { qInstallMessageHandler(previous_); }
+    QuietReader() : m_previous(qInstallMessageHandler(ignore)) {}
+    ~QuietReader() { qInstallMessageHandler(m_previous); }
     QuietReader(const QuietReader&) = delete;
     QuietReader& operator=(const QuietReader&) = delete;
 
 private:
     static void ignore(QtMsgType, const QMessageLogContext&, const QString&) {}
-    QtMessageHandler previous_;
+    QtMessageHandler m_previous;
 };
 
 std::uint32_t bigEndian(const QByteArray& bytes, qsizetype at) {

@@ -1,6 +1,7 @@
 // "Bilder auf den Flächen …" and "Faltvorlage speichern …": the window lays
 // the pictures onto the faces as the exporter does, keeps what it had when a
 // file cannot be read, and writes the paper net the exporter writes.
+#include "filecontents.h"
 #include "netdialogs.h"
 #include "netexport.h"
 #include "pictureexport.h"
@@ -22,11 +23,6 @@
 
 namespace kaleido {
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A smooth picture in strong colours, so that faces carrying it show.
 QByteArray gradientPng(int width, int height) {

@@ -2,6 +2,7 @@
 // exporter's for the same settings, failures show one box and replace
 // nothing, a cancelled animation leaves no file.
 #include "exporter.h"
+#include "filecontents.h"
 #include "filewriter.h"
 #include "savetargets.h"
 #include "textformats.h"
@@ -28,11 +29,6 @@
 
 namespace kaleido {
 namespace {
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The exporter run in-process; its messages go into the failure report.
 void runExporter(std::vector<std::string> args) {
@@ -125,9 +121,9 @@ TEST_F(SaveTest, EveryFormatEqualsTheExportersFileAfterZoomingAndResizing) {
         window->ChoosePicture = [&](QWidget*) { return PictureTarget{saved, f.format}; };
         window->SaveImageAction->trigger();
         runExporter(withOutput(shownArguments(), exported));
-        const QByteArray bytes = contentsOf(saved);
+        const QByteArray bytes = contents(saved);
         EXPECT_FALSE(bytes.isEmpty());
-        EXPECT_EQ(bytes, contentsOf(exported));
+        EXPECT_EQ(bytes, contents(exported));
     }
     // The PNG is the picture on the screen.
     EXPECT_EQ(QImage(file("p.png")).convertToFormat(QImage::Format_RGB32),
@@ -142,8 +138,8 @@ TEST_F(SaveTest, ValuesTypedOutOfRangeAreSavedAsTheyAreDrawn) {
     EXPECT_EQ(QApplication::focusWidget(), window->SpinEdit2);
     const QString exported = file("exported.json");
     runExporter(withOutput(shownArguments(), exported));
-    EXPECT_EQ(contentsOf(saved), contentsOf(exported));
-    EXPECT_TRUE(contentsOf(saved).contains("\"elevation\": 120"));
+    EXPECT_EQ(contents(saved), contents(exported));
+    EXPECT_TRUE(contents(saved).contains("\"elevation\": 120"));
 }
 
 TEST(PictureTargetTest, TheNameOrElseTheFilterChoosesTheFormat) {
@@ -301,8 +297,8 @@ TEST_F(SaveTest, AnAnimationEqualsTheExportersRunInEitherDirection) {
         const QString gif = file(reverse ? "up.gif" : "down.gif");
         saveAnimation({gif, true, 6});
         runExporter(withOutput(args, file("exported.gif")));
-        EXPECT_FALSE(contentsOf(gif).isEmpty());
-        EXPECT_EQ(contentsOf(gif), contentsOf(file("exported.gif")));
+        EXPECT_FALSE(contents(gif).isEmpty());
+        EXPECT_EQ(contents(gif), contents(file("exported.gif")));
 
         const QString png = file(reverse ? "up.png" : "down.png");
         saveAnimation({png, false, 3});
@@ -310,9 +306,9 @@ TEST_F(SaveTest, AnAnimationEqualsTheExportersRunInEitherDirection) {
         for (const char* n : {"000", "001", "002"}) {
             SCOPED_TRACE(n);
             const QByteArray saved =
-                contentsOf(file(reverse ? "up-" : "down-") + QLatin1String(n) + ".png");
+                contents(file(reverse ? "up-" : "down-") + QLatin1String(n) + ".png");
             EXPECT_FALSE(saved.isEmpty());
-            EXPECT_EQ(saved, contentsOf(file("exported-") + QLatin1String(n) + ".png"));
+            EXPECT_EQ(saved, contents(file("exported-") + QLatin1String(n) + ".png"));
         }
     }
     EXPECT_EQ(failureBox(), nullptr);
@@ -339,7 +335,7 @@ TEST_F(SaveTest, ACancelledAnimationLeavesNoFileAndReplacesNothing) {
                       .size(),
                   2);
         for (const QString& name : earlier) {
-            EXPECT_EQ(contentsOf(name), QByteArray("earlier"));
+            EXPECT_EQ(contents(name), QByteArray("earlier"));
         }
     }
 }

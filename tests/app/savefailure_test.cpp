@@ -1,6 +1,7 @@
 // What the window says when "Animation speichern …" fails: a frame without
 // memory ends the run in one German box and replaces nothing, and the reason
 // is worded in German.
+#include "filecontents.h"
 #include "filewriter.h"
 #include "savetargets.h"
 #include "turnsavejob.h"
@@ -17,11 +18,6 @@
 
 namespace kaleido {
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class SaveFailureTest : public WindowTest {
 protected:

@@ -1,6 +1,7 @@
 // --net in-process: the refusals (one line, status 2, nothing written and an
 // old file kept), the JSON of the layout the PDF prints, and the SVG's size.
 #include "exportrun.h"
+#include "filecontents.h"
 #include "netpage.h"
 #include "papernet.h"
 #include "rigidring.h"
@@ -17,11 +18,6 @@ namespace kaleido {
 namespace {
 
 constexpr std::string_view Prefix = "kaleidozyklus-export: ";
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList filesIn(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);

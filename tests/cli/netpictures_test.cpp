@@ -3,6 +3,7 @@
 // the net's JSON of the same settings puts them; the SVG embeds a picture
 // once; a bad picture writes nothing.
 #include "exportrun.h"
+#include "filecontents.h"
 #include "picturefiles.h"
 #include "scenepictures.h"
 #include "shellrun.h"
@@ -41,11 +42,6 @@ std::string writeFile(const QTemporaryDir& dir, const char* name, const QByteArr
         file.write(bytes);
     }
     return path.toStdString();
-}
-
-QByteArray contents(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct Triangle {

@@ -4,6 +4,7 @@
 #include "drawingpass.h"
 #include "exportrun.h"
 #include "extended.h"
+#include "filecontents.h"
 #include "picturefiles.h"
 #include "scene.h"
 #include "scenepictures.h"
@@ -117,11 +118,6 @@ protected:
 
     QTemporaryDir dir;
 };
-
-QByteArray contents(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Where the drawing pass puts the ring's vertices at `turn`, exactly.
 struct Box {

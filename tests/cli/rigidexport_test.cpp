@@ -1,6 +1,7 @@
 // --rigid: the ring of rigid tetrahedra in every format and in runs, and a
 // clear refusal for a count that has none.
 #include "exportrun.h"
+#include "filecontents.h"
 #include "options.h"
 #include "rigidring.h"
 #include "scene.h"
@@ -16,11 +17,6 @@
 
 namespace kaleido {
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(RigidOption, TakesTheCountsThatHaveARigidRing) {
     for (const char* count : {"6", "8", "14", "22"}) {

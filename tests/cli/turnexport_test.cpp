@@ -1,5 +1,6 @@
 #include "exporter.h"
 #include "exportrun.h"
+#include "filecontents.h"
 #include "options.h"
 #include "turnexport.h"
 
@@ -21,11 +22,6 @@ ExportOptions request(const std::vector<std::string>& args) {
     const ParseOutcome parsed = parseExportArguments(views);
     EXPECT_TRUE(parsed.request.has_value()) << parsed.error;
     return parsed.request.value_or(ExportOptions{});
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList filesIn(const QTemporaryDir& dir) {
