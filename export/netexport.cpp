@@ -1,5 +1,6 @@
 #include "netexport.h"
 
+#include "encodescene.h"
 #include "facequarters.h"
 #include "netfont.h"
 #include "netpage.h"
@@ -30,10 +31,6 @@ ExportFailure netEncodingFailure(const NetRequest& request, std::string detail) 
     ExportFailure failure = encodingFailure(request.output, std::move(detail));
     failure.paper = std::string(paperName(request.paper));
     return failure;
-}
-
-QByteArray toBytes(const std::string& text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace

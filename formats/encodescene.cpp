@@ -12,11 +12,11 @@
 #include <string>
 
 namespace kaleido {
-namespace {
-
-QByteArray toBytes(const std::string& text) {
+QByteArray toBytes(std::string_view text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+namespace {
 
 QByteArray encodePng(const Frame& frame, const ScenePictures* pictures,
                      const std::atomic<bool>* stop) {

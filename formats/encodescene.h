@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace kaleido {
@@ -20,6 +21,9 @@ struct Scene;
 // its own and comes out as the JSON.
 QByteArray encodeScene(OutputFormat format, const Scene& scene,
                        const std::atomic<bool>* stop = nullptr);
+
+// A text format's bytes as every writer hands them on.
+QByteArray toBytes(std::string_view text);
 
 // The images as PNG in base64, as the SVG embeds them; throws
 // std::bad_alloc when there is no memory to encode one.

@@ -4,6 +4,8 @@
 // can be encoded in parallel) as the rectangle that changed since the frame before, and a stream
 // that writes the header, the loop extension and the frames in order through giflib.
 
+#include "paletteindexer.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -39,28 +41,6 @@ GifPalette paletteOf(std::vector<QRgb> colours);
 
 // White, navy and the shades the drawing pass can give `faceCount` faces.
 GifPalette paletteForFaceCount(std::int32_t faceCount);
-
-// Turns a picture's pixels into indices of `colours` (0xffRRGGBB, at most
-// 256), one row at a time. The picture's colours differ in their green
-// byte (white, navy and shades with red = green), so that byte looks the
-// index up and one comparison proves the colour; a palette without that
-// property is searched instead.
-class PaletteIndexer {
-public:
-    explicit PaletteIndexer(const std::vector<QRgb>& colours);
-    // Returns false, leaving `out` unspecified, when a pixel has a colour the
-    // palette lacks.
-    bool indexRow(const QRgb* line, int width, std::uint8_t* out);
-
-private:
-    bool searchRow(const QRgb* line, int width, std::uint8_t* out);
-
-    std::vector<QRgb> m_colours;
-    std::array<std::uint8_t, 256> m_indexByGreen{};
-    bool m_byGreen = false;
-    QRgb m_lastColour = 0;
-    std::uint8_t m_lastIndex = 0;
-};
 
 // The picture as palette indices, row by row. Returns false, leaving
 // `indices` unspecified, when a pixel has a colour an exact palette lacks,

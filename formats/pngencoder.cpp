@@ -2,7 +2,7 @@
 
 #include "frame.h"
 #include "framepainter.h"
-#include "gifwriter.h"
+#include "paletteindexer.h"
 
 #include <png.h>
 #include <zlib.h>
