@@ -1,15 +1,14 @@
 #include "netdialogs.h"
 
-#include <QComboBox>
+#include "lastfolder.h"
+#include "netdialog.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QLabel>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -17,8 +16,6 @@
 
 namespace kaleido {
 namespace {
-
-constexpr int LargestHingeMm = 500;
 
 struct NetFilter {
     const char* text;
@@ -33,11 +30,6 @@ const std::array<NetFilter, 3> NetFilters{{
 
 QString text(const char* source) {
     return QCoreApplication::translate("kaleido::NetDialogs", source);
-}
-
-QString documentsFolder() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
 QDialogButtonBox* okAndCancel(QDialog& dialog) {
@@ -81,35 +73,22 @@ askForFacePictures(QWidget* parent, const std::vector<WindowPicture>& current) {
     return rows->pictures();
 }
 
-std::optional<NetTarget> askForNet(QWidget* parent, const std::vector<WindowPicture>& current) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("NetDialog"));
-    dialog.setWindowTitle(text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Faltvorlage speichern")));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* form = new QFormLayout;
-    auto* paper = new QComboBox(&dialog);
-    paper->setObjectName(QStringLiteral("NetPaper"));
-    paper->addItem(text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "A4 (210 × 297 mm)")));
-    paper->addItem(text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Letter (215,9 × 279,4 mm)")));
-    form->addRow(text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Papier:")), paper);
-    auto* hinge = new QSpinBox(&dialog);
-    hinge->setObjectName(QStringLiteral("NetHinge"));
-    hinge->setRange(0, LargestHingeMm);
-    hinge->setSuffix(QStringLiteral(" mm"));
-    hinge->setSpecialValueText(
-        text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "so groß, wie es passt")));
-    form->addRow(text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Gelenkkante:")), hinge);
-    layout->addLayout(form);
-    layout->addWidget(
-        new QLabel(text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Bilder auf den Flächen:"))));
-    auto* rows = new PictureRows(&dialog);
-    rows->setPictures(current);
-    layout->addWidget(rows);
-    layout->addWidget(okAndCancel(dialog));
+std::optional<NetChoice> askForNetChoice(QWidget* parent, const NetDialogInput& input) {
+    NetDialog dialog(parent, input,
+                     input.printerLetter
+                         ? text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Faltvorlage drucken"))
+                         : text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Faltvorlage speichern")));
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
+    return dialog.choice();
+}
 
+std::optional<NetTarget> askForNet(QWidget* parent, const NetDialogInput& input) {
+    const std::optional<NetChoice> choice = askForNetChoice(parent, input);
+    if (!choice) {
+        return std::nullopt;
+    }
     QStringList filters;
     for (const NetFilter& filter : NetFilters) {
         filters << text(filter.text);
@@ -117,16 +96,16 @@ std::optional<NetTarget> askForNet(QWidget* parent, const std::vector<WindowPict
     QString chosenFilter = filters.front();
     const QString path = QFileDialog::getSaveFileName(
         parent, text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Faltvorlage speichern")),
-        documentsFolder() + QStringLiteral("/faltvorlage.pdf"), filters.join(QStringLiteral(";;")),
-        &chosenFilter);
+        dialogFolder(QStandardPaths::DocumentsLocation) + QStringLiteral("/faltvorlage.pdf"),
+        filters.join(QStringLiteral(";;")), &chosenFilter);
     if (path.isEmpty()) {
         return std::nullopt;
     }
+    rememberFolder(path);
     const auto index =
         static_cast<std::size_t>(std::max(0, static_cast<int>(filters.indexOf(chosenFilter))));
-    return NetTarget{netPath(path, QLatin1String(NetFilters[index].extension)),
-                     paper->currentIndex() == 1, static_cast<double>(hinge->value()),
-                     rows->pictures()};
+    return NetTarget{netPath(path, QLatin1String(NetFilters[index].extension)), choice->letter,
+                     choice->hingeMm, choice->pictures};
 }
 
 } // namespace kaleido

@@ -1,8 +1,10 @@
 #pragma once
-// The dialogs of "Bilder auf den Flächen …" and "Faltvorlage speichern …".
-// The window holds them as replaceable functions, as it does the save
-// dialogs, so that both commands can be driven without a dialog.
+// The dialogs of "Bilder auf den Flächen …", "Faltvorlage speichern …" and
+// "Faltvorlage drucken …". The window holds them as replaceable functions,
+// as it does the save dialogs, so that the commands can be driven without a
+// dialog.
 
+#include "netexport.h"
 #include "picturerows.h"
 
 #include <QString>
@@ -15,6 +17,14 @@ class QWidget;
 
 namespace kaleido {
 
+// The net's entries: what the dialog shows and gives back.
+struct NetChoice {
+    bool letter = false;  // US Letter instead of A4
+    double hingeMm = 0.0; // 0: the largest whole millimetre that fits
+    std::vector<WindowPicture> pictures;
+    friend bool operator==(const NetChoice&, const NetChoice&) = default;
+};
+
 struct NetTarget {
     QString path;         // ends in .pdf, .svg or .json
     bool letter = false;  // US Letter instead of A4
@@ -22,14 +32,28 @@ struct NetTarget {
     std::vector<WindowPicture> pictures;
 };
 
+struct NetDialogInput {
+    NetChoice start; // the entries the dialog opens with
+    // The hinges for the ring shown on either paper.
+    std::function<NetHinges(bool letter)> hinges;
+    // Printing: the printer's paper, which the dialog shows but does not let change.
+    std::optional<bool> printerLetter;
+};
+
 using FacePicturesChooser = std::function<std::optional<std::vector<WindowPicture>>(
     QWidget* parent, const std::vector<WindowPicture>& current)>;
-using NetChooser = std::function<std::optional<NetTarget>(
-    QWidget* parent, const std::vector<WindowPicture>& current)>;
+using NetChooser =
+    std::function<std::optional<NetTarget>(QWidget* parent, const NetDialogInput& input)>;
+using NetPrintChooser =
+    std::function<std::optional<NetChoice>(QWidget* parent, const NetDialogInput& input)>;
 
 std::optional<std::vector<WindowPicture>>
 askForFacePictures(QWidget* parent, const std::vector<WindowPicture>& current);
-std::optional<NetTarget> askForNet(QWidget* parent, const std::vector<WindowPicture>& current);
+// The net's dialog; a hinge too large for the paper is shown in a box and
+// the dialog stays open with its entries.
+std::optional<NetChoice> askForNetChoice(QWidget* parent, const NetDialogInput& input);
+// The net's dialog, then where to save it.
+std::optional<NetTarget> askForNet(QWidget* parent, const NetDialogInput& input);
 
 // The name the user chose with the extension of the chosen filter when the
 // name has none of the three.

@@ -1,6 +1,7 @@
 #include "picturefailuretext.h"
 
 #include "errorguard.h"
+#include "filefailuretext.h"
 #include "turnsavejob.h"
 
 #include <QCoreApplication>
@@ -79,7 +80,7 @@ QString netFailureText(const ExportFailure& failure) {
                                       "Als PDF speichern oder kleinere Gelenkkanten wählen."))
             .arg(failure.pages);
     default:
-        return saveFailureReason(failure);
+        return windowFailureReason(failure);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "picturerows.h"
 
+#include "lastfolder.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 
 namespace kaleido {
 namespace {
@@ -25,8 +25,7 @@ QString startFolder(const QString& current) {
     if (!current.isEmpty()) {
         return QFileInfo(current).absolutePath();
     }
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+    return dialogFolder(QStandardPaths::PicturesLocation);
 }
 
 } // namespace
@@ -104,6 +103,7 @@ void PictureRows::browse(int row) {
         startFolder(edit->text()),
         text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Bilder (*.png *.jpg *.jpeg)")));
     if (!path.isEmpty()) {
+        rememberFolder(path);
         edit->setText(path);
     }
 }

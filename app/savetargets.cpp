@@ -1,13 +1,12 @@
 #include "savetargets.h"
 
+#include "lastfolder.h"
 #include "turnexport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <array>
@@ -37,8 +36,7 @@ QString text(const char* source) {
 }
 
 QString startFolder() {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+    return dialogFolder(QStandardPaths::PicturesLocation);
 }
 
 } // namespace
@@ -86,6 +84,7 @@ std::optional<PictureTarget> askForPicture(QWidget* parent) {
     if (path.isEmpty()) {
         return std::nullopt;
     }
+    rememberFolder(path);
     const auto index =
         static_cast<std::size_t>(std::max(0, static_cast<int>(filters.indexOf(chosenFilter))));
     return pictureTarget(path, PictureFilters[index].format);
@@ -104,6 +103,7 @@ std::optional<AnimationTarget> askForAnimation(QWidget* parent) {
     if (path.isEmpty()) {
         return std::nullopt;
     }
+    rememberFolder(path);
     const std::optional<OutputFormat> byName = formatForPath(path.toStdString());
     const bool gif = byName ? *byName == OutputFormat::Gif : chosenFilter == gifFilter;
     if (!byName || (*byName != OutputFormat::Gif && *byName != OutputFormat::Png)) {

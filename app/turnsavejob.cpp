@@ -1,6 +1,7 @@
 #include "turnsavejob.h"
 
 #include "errorguard.h"
+#include "filefailuretext.h"
 #include "turnsave.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ void TurnSaveJob::poll() {
     if (!cancelled && m_error) {
         error = errorMessage(m_error);
     } else if (!cancelled && m_failure) {
-        error = saveFailureReason(*m_failure);
+        error = windowFailureReason(*m_failure);
     }
     if (m_dialog) {
         m_dialog->hide();

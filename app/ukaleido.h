@@ -23,6 +23,7 @@
 #include "framepainter.h"
 #include "kaleidomodel.h"
 #include "netdialogs.h"
+#include "printing.h"
 #include "ringmodel.h"
 #include "savetargets.h"
 #include "settings.h"
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -41,6 +43,7 @@ class QContextMenuEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QTimer;
 
@@ -109,6 +112,12 @@ public:
     AnimationChooser ChooseAnimation = askForAnimation;
     FacePicturesChooser ChooseFacePictures = askForFacePictures;
     NetChooser ChooseNet = askForNet;
+    // "Bild drucken …" and, beside "Faltvorlage speichern …", "Faltvorlage
+    // drucken …" (windownet.cpp), through the system's print dialog.
+    QAction* PrintImageAction = nullptr;
+    QAction* PrintNetAction = nullptr;
+    PrinterChooser ChoosePrinter = askForPrinter;
+    NetPrintChooser ChooseNetPrint = askForNetChoice;
 
 public slots:
     void S7C();
@@ -130,6 +139,8 @@ public slots:
     void saveAnimation();
     void chooseFacePictures();
     void saveNetTemplate();
+    void printNetTemplate();
+    void printImage();
     // Ctrl+Q and Ctrl+W: as the title bar's close button.
     void closeWindow();
 
@@ -157,6 +168,13 @@ public:
     const std::vector<WindowPicture>& facePictures() const { return m_pictures; }
     // Writes the paper net of the ring shown; a failure is shown in one box.
     void saveNet(const NetTarget& target);
+    // Prints the net of the ring shown on `printer`, on the paper of its
+    // page size; a failure is shown in one box.
+    bool printNet(QPrinter& printer, const NetChoice& choice);
+    // Prints the picture in force, as large as the page takes it.
+    bool printPicture(QPrinter& printer);
+    // What the net's dialogs open with: the entries chosen last in this run.
+    NetDialogInput netDialogInput(std::optional<bool> printerLetter = std::nullopt) const;
     // The run of "Animation speichern …" under way, or null.
     TurnSaveJob* animationSave() const { return m_turnSave; }
 
@@ -177,6 +195,8 @@ private:
     void buildActions();
     void showSaveFailure(const QString& what, const QString& reason);
     void buildPictureActions();
+    void buildPrintActions();
+    void rememberNetChoice(const NetChoice& choice);
     // The pictures placed on the ring of the controls' count, edge length,
     // elevation and model; null without pictures.
     const ScenePictures* shownPictures();
@@ -192,6 +212,9 @@ private:
     ExportSettings m_picturesPlacedFor;
     // The scene of the last redraw, kept so that a redraw allocates nothing.
     std::unique_ptr<Scene> m_scene;
+    // The net's dialog's entries chosen last, and the face pictures then.
+    NetChoice m_netChoice;
+    std::vector<WindowPicture> m_netChoiceFaces;
 };
 
 } // namespace kaleido

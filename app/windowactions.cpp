@@ -85,6 +85,7 @@ void Tfkaleido::buildActions() {
     RigidAction->setCheckable(true);
     connect(RigidAction, &QAction::toggled, this, &Tfkaleido::Paintbox1Paint);
     buildPictureActions();
+    buildPrintActions();
 
     auto* input = new SurfaceInput(Paintbox1);
     connect(input, &SurfaceInput::zoomClicks, this, &Tfkaleido::zoomByClicks);

@@ -1,19 +1,14 @@
-// Pictures on the faces and the paper net: "Bilder auf den Flächen …" and
-// "Faltvorlage speichern …", through the exporter's own code, so that the
-// window draws and writes what kaleidozyklus-export --picture and --net do.
+// Pictures on the faces: "Bilder auf den Flächen …", through the exporter's
+// own code, so that the window draws what kaleidozyklus-export --picture
+// does. The net's commands are in windownet.cpp.
 #include "ukaleido.h"
 
-#include "netexport.h"
 #include "picturefailuretext.h"
 #include "pictureload.h"
 #include "scenepictures.h"
-#include "uilanguage.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QMenu>
-
-#include <cstdlib>
 
 namespace kaleido {
 namespace {
@@ -68,46 +63,6 @@ const ScenePictures* Tfkaleido::shownPictures() {
 void Tfkaleido::chooseFacePictures() {
     if (const auto chosen = ChooseFacePictures(this, m_pictures)) {
         setFacePictures(*chosen);
-    }
-}
-
-void Tfkaleido::saveNetTemplate() {
-    if (!rigidShown() || rigidRingMissing()) {
-        return;
-    }
-    const std::optional<NetTarget> target = ChooseNet(this, m_pictures);
-    if (target) {
-        saveNet(*target);
-    }
-}
-
-void Tfkaleido::saveNet(const NetTarget& target) {
-    const QString failed = tr("Die Faltvorlage konnte nicht gespeichert werden.");
-    NetRequest request;
-    request.settings = shownSettings();
-    request.settings.ring = RingModel::Rigid;
-    request.settings.pictures = pictureChoices(target.pictures);
-    request.paper = target.letter ? NetPaper::Letter : NetPaper::A4;
-    if (target.hingeMm > 0.0) {
-        request.hingeMm = target.hingeMm;
-    }
-    const std::optional<OutputFormat> format = formatForPath(target.path.toStdString());
-    request.format = format.value_or(OutputFormat::Pdf);
-    request.output = target.path.toStdString();
-    request.createdAt = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"));
-    request.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
-                                                                       : GuideLanguage::German;
-    ScenePictures pictures;
-    if (!target.pictures.empty()) {
-        if (const auto failure = loadScenePictures(request.settings, pictures)) {
-            showSaveFailure(failed, pictureFailureText(*failure));
-            return;
-        }
-        request.pictures = pictures.images;
-        request.facePictures = &pictures.faces;
-    }
-    if (const auto failure = exportNet(request, request.output)) {
-        showSaveFailure(failed, netFailureText(*failure));
     }
 }
 

@@ -3,6 +3,7 @@
 // reproduce every saved file with --scale and --pixel-ratio.
 #include "ukaleido.h"
 
+#include "filefailuretext.h"
 #include "framepainter.h"
 #include "paintbox.h"
 #include "pictureexport.h"
@@ -63,7 +64,7 @@ void Tfkaleido::savePicture(const PictureTarget& target) {
     // Without a stop request the picture can only lack memory or its file.
     const QString failed = tr("Das Bild konnte nicht gespeichert werden.");
     showSaveFailure(failed, failure->kind == ExportFailure::Kind::File
-                                ? QString::fromStdString(failure->file.reason)
+                                ? windowFailureReason(*failure)
                                 : platformText(ResourcesExhaustedText));
 }
 

@@ -52,29 +52,69 @@ std::string_view paperName(NetPaper paper) {
     return paper == NetPaper::Letter ? "Letter" : "A4";
 }
 
-std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,
-                                       NetMade* made) {
-    const ExportSettings& s = request.settings;
-    KaleidoModel model;
+namespace {
+
+bool buildNetModel(const ExportSettings& s, KaleidoModel& model) {
     // Rigid tetrahedra unfold alike in every pose: the first one, so that the
     // net is the same whatever the turn.
-    if (!buildRing(model, RingModel::Rigid, s.count, s.edge, 0) || model.EdgeLength == 0) {
+    return buildRing(model, RingModel::Rigid, s.count, s.edge, 0) && model.EdgeLength != 0;
+}
+
+// The net laid out for the request, or why it cannot be.
+std::optional<ExportFailure> layoutNet(const NetRequest& request, std::optional<PaperNet>& net) {
+    KaleidoModel model;
+    if (!buildNetModel(request.settings, model)) {
         return netEncodingFailure(request, "these settings make no rigid ring to fold");
     }
     const Paper paper = paperSize(request.paper);
-    const NetReserve reserve = netPageReserve(s.count, paper);
+    const NetReserve reserve = netPageReserve(request.settings.count, paper);
     // An SVG is one sheet.
     const int maxPages = request.format == OutputFormat::Svg ? 1 : 0;
     const double hinge = request.hingeMm ? *request.hingeMm
                          : maxPages == 1 ? largestFittingHingeMm(model, paper, 1, reserve)
                                          : largestHingeMm(model, paper, reserve);
-    const std::optional<PaperNet> net =
-        hinge > 0.0 ? layoutPaperNet(model, paper, hinge, reserve) : std::nullopt;
+    net = hinge > 0.0 ? layoutPaperNet(model, paper, hinge, reserve) : std::nullopt;
     if (!net || (maxPages == 1 && net->pages > 1)) {
         ExportFailure failure = netFailure(net ? Kind::NetPages : Kind::NetTooLarge, request);
         failure.hingeMm = hinge;
         failure.pages = net ? net->pages : 0;
         failure.largestHingeMm = largestFittingHingeMm(model, paper, maxPages, reserve);
+        return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<ExportFailure> describePages(const NetRequest& request, const PaperNet& net,
+                                           std::vector<NetPage>& pages) {
+    if (!fontsReady()) {
+        return netEncodingFailure(request, "no fonts to print the net's numbers with");
+    }
+    NetLook look;
+    look.guide = netGuide(request.language, request.settings.count);
+    look.language = request.language;
+    look.quarters = faceQuarters(request.settings.count, request.settings.elevation);
+    look.pictures = request.facePictures;
+    look.pictureCount = static_cast<int>(request.pictures.size());
+    pages = describeNet(net, look, netTextWidth());
+    return std::nullopt;
+}
+
+} // namespace
+
+NetHinges netHinges(const ExportSettings& settings, NetPaper paper) {
+    KaleidoModel model;
+    if (!buildNetModel(settings, model)) {
+        return {};
+    }
+    const Paper size = paperSize(paper);
+    const NetReserve reserve = netPageReserve(settings.count, size);
+    return {largestHingeMm(model, size, reserve), largestFittingHingeMm(model, size, 0, reserve)};
+}
+
+std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,
+                                       NetMade* made) {
+    std::optional<PaperNet> net;
+    if (auto failure = layoutNet(request, net)) {
         return failure;
     }
     if (made != nullptr) {
@@ -84,16 +124,10 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
         bytes = toBytes(netToJson(*net));
         return std::nullopt;
     }
-    if (!fontsReady()) {
-        return netEncodingFailure(request, "no fonts to print the net's numbers with");
+    std::vector<NetPage> pages;
+    if (auto failure = describePages(request, *net, pages)) {
+        return failure;
     }
-    NetLook look;
-    look.guide = netGuide(request.language, s.count);
-    look.language = request.language;
-    look.quarters = faceQuarters(s.count, s.elevation);
-    look.pictures = request.facePictures;
-    look.pictureCount = static_cast<int>(request.pictures.size());
-    const std::vector<NetPage> pages = describeNet(*net, look, netTextWidth());
     if (request.format == OutputFormat::Svg) {
         bytes = toBytes(netPageToSvg(pages.front(), request.pictures));
         return std::nullopt;
@@ -103,6 +137,20 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
         return netEncodingFailure(request, "the PDF could not be made");
     }
     return std::nullopt;
+}
+
+std::optional<ExportFailure> netPages(const NetRequest& request, std::vector<NetPage>& pages,
+                                      NetMade* made) {
+    NetRequest asPdf = request;
+    asPdf.format = OutputFormat::Pdf;
+    std::optional<PaperNet> net;
+    if (auto failure = layoutNet(asPdf, net)) {
+        return failure;
+    }
+    if (made != nullptr) {
+        *made = {net->hingeMm, net->pages};
+    }
+    return describePages(asPdf, *net, pages);
 }
 
 std::optional<ExportFailure> exportNet(const NetRequest& request, const std::string& path,

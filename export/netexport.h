@@ -7,6 +7,7 @@
 #include "exportfailure.h"
 #include "facepictures.h"
 #include "netguide.h"
+#include "netpage.h"
 #include "picturesettings.h"
 #include "settings.h"
 
@@ -19,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kaleido {
 
@@ -57,6 +59,19 @@ std::string_view paperName(NetPaper paper);
 // largest hinge that fits.
 std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,
                                        NetMade* made = nullptr);
+
+// The pages the PDF draws, for a printer to draw the same: the net as a PDF
+// of `request` would be, whatever its format.
+std::optional<ExportFailure> netPages(const NetRequest& request, std::vector<NetPage>& pages,
+                                      NetMade* made = nullptr);
+
+// The hinge a net without one gets (in a PDF), and the largest that fits
+// the paper on any number of pages; 0 for settings without a rigid ring.
+struct NetHinges {
+    int fitting = 0;
+    int largest = 0;
+};
+NetHinges netHinges(const ExportSettings& settings, NetPaper paper);
 
 // The same written as the file at `path`; any failure, and a stop raised
 // before the file is in place, keeps the old file.

@@ -63,7 +63,8 @@ void drawPage(QPainter& painter, const NetPage& page, std::span<const QImage> pi
         const auto& t = piece.transform;
         painter.setTransform(QTransform(t[0] * NetDotsPerMm, t[1] * NetDotsPerMm,
                                         t[2] * NetDotsPerMm, t[3] * NetDotsPerMm,
-                                        t[4] * NetDotsPerMm, t[5] * NetDotsPerMm));
+                                        t[4] * NetDotsPerMm, t[5] * NetDotsPerMm),
+                             true);
         painter.drawImage(QPointF(0.0, 0.0), image);
         painter.restore();
     }
@@ -175,6 +176,29 @@ void setCreationDate(QByteArray& pdf, std::int64_t seconds) {
 
 } // namespace
 
+bool drawNetPages(QPagedPaintDevice& device, const std::vector<NetPage>& pages,
+                  std::span<const QImage> pictures) {
+    QPainter painter(&device);
+    if (!painter.isActive()) {
+        return false;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The pages are drawn in dots of Resolution; a printer of another
+    // resolution scales them, so that a millimetre stays a millimetre.
+    const double scaleX = device.logicalDpiX() / static_cast<double>(Resolution);
+    const double scaleY = device.logicalDpiY() / static_cast<double>(Resolution);
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        if (k > 0 && !device.newPage()) {
+            return false;
+        }
+        if (scaleX != 1.0 || scaleY != 1.0) {
+            painter.setWorldTransform(QTransform::fromScale(scaleX, scaleY));
+        }
+        drawPage(painter, pages[k], pictures);
+    }
+    return painter.end();
+}
+
 QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> pictures,
                     std::optional<std::int64_t> createdAt) {
     if (pages.empty()) {
@@ -189,21 +213,8 @@ QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> p
         writer.setCreator(QStringLiteral("Kaleidozyklus"));
         const QPageSize size(QSizeF(pages.front().width, pages.front().height),
                              QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-        if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()))) {
-            return {};
-        }
-        QPainter painter(&writer);
-        if (!painter.isActive()) {
-            return {};
-        }
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (std::size_t k = 0; k < pages.size(); ++k) {
-            if (k > 0 && !writer.newPage()) {
-                return {};
-            }
-            drawPage(painter, pages[k], pictures);
-        }
-        if (!painter.end()) {
+        if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF())) ||
+            !drawNetPages(writer, pages, pictures)) {
             return {};
         }
     }

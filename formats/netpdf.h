@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPagedPaintDevice>
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,14 @@
 #include <vector>
 
 namespace kaleido {
+
+// Draws the pages onto `device`, one page each from its current one, true
+// to size at the device's resolution; the PDF file and the printer both
+// draw through here. The device's page must be the pages' paper, its origin
+// the paper's corner. Needs fontsReady (netfont.h). False when a page could
+// not be begun or ended.
+bool drawNetPages(QPagedPaintDevice& device, const std::vector<NetPage>& pages,
+                  std::span<const QImage> pictures);
 
 // Needs fontsReady (netfont.h). Empty when the PDF could not be made. The
 // creation date is `createdAt` (seconds since 1970 UTC) when given, else now.

@@ -214,6 +214,38 @@
         <source>Starre Tetraeder</source>
         <translation>Rigid tetrahedra</translation>
     </message>
+    <message>
+        <source>Bild drucken …</source>
+        <translation>Print picture …</translation>
+    </message>
+    <message>
+        <source>Faltvorlage drucken …</source>
+        <translation>Print paper net …</translation>
+    </message>
+    <message>
+        <source>Faltvorlage drucken</source>
+        <translation>Print paper net</translation>
+    </message>
+    <message>
+        <source>Die Faltvorlage konnte nicht gedruckt werden.</source>
+        <translation>The paper net could not be printed.</translation>
+    </message>
+    <message>
+        <source>Der Drucker ist auf „%1“ eingestellt. Die Faltvorlage gibt es für A4 (210 × 297 mm) und Letter (215,9 × 279,4 mm); bitte im Druckdialog eines davon wählen.</source>
+        <translation>The printer is set to “%1”. The paper net is made for A4 (210 × 297 mm) and Letter (215.9 × 279.4 mm); please choose one of them in the print dialog.</translation>
+    </message>
+    <message>
+        <source>„%1“ hat den Druckauftrag nicht angenommen.</source>
+        <translation>“%1” did not accept the print job.</translation>
+    </message>
+    <message>
+        <source>Bild drucken</source>
+        <translation>Print picture</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gedruckt werden.</source>
+        <translation>The picture could not be printed.</translation>
+    </message>
 </context>
 <context>
     <name>kaleido::PictureRows</name>
@@ -298,6 +330,14 @@ A face that looks at the viewer for several pictures carries the one it faces mo
         <source>Bilder auf den Flächen:</source>
         <translation>Pictures on the faces:</translation>
     </message>
+    <message>
+        <source>so groß, wie es passt (%1 mm)</source>
+        <translation>as large as fits (%1 mm)</translation>
+    </message>
+    <message>
+        <source>Faltvorlage drucken</source>
+        <translation>Print paper net</translation>
+    </message>
 </context>
 <context>
     <name>kaleido::PictureFailureText</name>
@@ -340,6 +380,41 @@ A face that looks at the viewer for several pictures carries the one it faces mo
     <message>
         <source>Eine SVG-Datei fasst eine Seite, die Vorlage braucht %1. Als PDF speichern oder kleinere Gelenkkanten wählen.</source>
         <translation>An SVG file holds one page, and the net needs %1. Save it as PDF or choose shorter hinge edges.</translation>
+    </message>
+</context>
+<context>
+    <name>kaleido::FileFailureText</name>
+    <message>
+        <source>Den Ordner gibt es nicht.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Dort darf diese Datei nicht geschrieben werden (keine Berechtigung).</source>
+        <translation>This file may not be written there (no permission).</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr.</source>
+        <translation>There is no space left on the disk.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist schreibgeschützt.</source>
+        <translation>The disk is read-only.</translation>
+    </message>
+    <message>
+        <source>Der Dateiname ist zu lang.</source>
+        <translation>The file name is too long.</translation>
+    </message>
+    <message>
+        <source>Dort gibt es schon einen Ordner mit diesem Namen.</source>
+        <translation>There is already a folder of that name there.</translation>
+    </message>
+    <message>
+        <source>„%1“: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
+        <source>Bild %1 von %2; %3 davor gespeichert.</source>
+        <translation>Picture %1 of %2; %3 saved before it.</translation>
     </message>
 </context>
 </TS>

@@ -179,9 +179,7 @@ TEST_F(PicturesWindowTest, SavesTheNetTheExporterWrites) {
     for (const char* name : {"net.json", "net.svg", "net.pdf"}) {
         SCOPED_TRACE(name);
         const NetTarget target{file(name), false, 30.0, {{picture, 0}}};
-        window->ChooseNet = [&](QWidget*, const std::vector<WindowPicture>&) {
-            return std::optional(target);
-        };
+        window->ChooseNet = [&](QWidget*, const NetDialogInput&) { return std::optional(target); };
         window->SaveNetAction->trigger();
         EXPECT_TRUE(boxes().isEmpty());
         const QByteArray saved = contents(target.path);

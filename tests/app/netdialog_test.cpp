@@ -1,0 +1,177 @@
+// The net's dialog with real widgets: "so groß, wie es passt" says the
+// hinge it gives, Up and Down step from that hinge, a hinge too large keeps
+// the dialog open with its entries, and the window keeps the entries chosen
+// in this run; the file dialogs open in the folder used last.
+#include "hingespinbox.h"
+#include "netdialog.h"
+#include "picturerows.h"
+#include "savetargets.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace kaleido {
+namespace {
+
+class NetDialogTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        window->RigidAction->trigger();
+        window->SpinEdit1->setText(QStringLiteral("8"));
+    }
+
+    QString file(const char* name) const {
+        return QDir(folder.path()).filePath(QLatin1String(name));
+    }
+
+    static void clickOk(NetDialog& dialog) {
+        QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(NetDialogTest, SaysTheHingeThatFitsAndStepsFromIt) {
+    NetDialog dialog(window.get(), window->netDialogInput(), QStringLiteral("Faltvorlage"));
+    dialog.show();
+    HingeSpinBox* hinge = dialog.hingeBox();
+    for (const bool letter : {false, true}) {
+        SCOPED_TRACE(letter ? "Letter" : "A4");
+        dialog.paperBox()->setCurrentIndex(letter ? 1 : 0);
+        hinge->setValue(0);
+        // The hinge a net saved without one gets.
+        NetRequest request;
+        request.settings = window->shownSettings();
+        request.paper = letter ? NetPaper::Letter : NetPaper::A4;
+        QByteArray bytes;
+        NetMade made;
+        ASSERT_FALSE(encodeNet(request, bytes, &made));
+        const int fitting = static_cast<int>(made.hingeMm);
+        ASSERT_GT(fitting, 1);
+        EXPECT_EQ(hinge->text(), QStringLiteral("so groß, wie es passt (%1 mm)").arg(fitting));
+        QTest::keyClick(hinge, Qt::Key_Up);
+        EXPECT_EQ(hinge->value(), fitting + 1);
+        hinge->setValue(0);
+        QTest::keyClick(hinge, Qt::Key_Down);
+        EXPECT_EQ(hinge->value(), fitting - 1);
+        QTest::keyClick(hinge, Qt::Key_Up);
+        EXPECT_EQ(hinge->value(), fitting);
+    }
+}
+
+TEST_F(NetDialogTest, AHingeTooLargeShowsItsBoxAndKeepsTheDialogWithItsEntries) {
+    NetDialogInput input = window->netDialogInput();
+    input.start = {true, 0.0, {{file("sun.png"), 90}}};
+    NetDialog dialog(window.get(), input, QStringLiteral("Faltvorlage"));
+    dialog.show();
+    dialog.hingeBox()->setValue(400);
+    clickOk(dialog);
+    const QList<QMessageBox*> boxes = dialog.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    const int largest = input.hinges(true).largest;
+    EXPECT_EQ(boxes.front()->text(),
+              QStringLiteral("Mit 400 mm langen Gelenkkanten passt die Vorlage nicht auf Letter; "
+                             "höchstens %1 mm passen.")
+                  .arg(largest));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.choice(), (NetChoice{true, 400.0, {{file("sun.png"), 90}}}));
+    delete boxes.front();
+    dialog.hingeBox()->setValue(largest);
+    clickOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.findChildren<QMessageBox*>().isEmpty());
+}
+
+TEST_F(NetDialogTest, TheWindowKeepsTheEntriesChosenInThisRun) {
+    std::vector<NetChoice> offered;
+    std::vector<std::optional<bool>> printerPapers;
+    const std::vector<WindowPicture> chosen{{file("sun.png"), 45}};
+    window->ChooseNet = [&](QWidget*, const NetDialogInput& input) {
+        offered.push_back(input.start);
+        printerPapers.push_back(input.printerLetter);
+        // Into a folder that is not there: the save fails, the entries stay.
+        return std::optional(NetTarget{file("none/net.pdf"), true, 25.0, chosen});
+    };
+    window->ChoosePrinter = [&](QWidget*, QPrinter& printer, const QString&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file("net.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    };
+    window->ChooseNetPrint = [&](QWidget*, const NetDialogInput& input) {
+        offered.push_back(input.start);
+        printerPapers.push_back(input.printerLetter);
+        return std::optional<NetChoice>(); // cancelled after the print dialog
+    };
+    window->SaveNetAction->trigger();
+    for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+        delete box;
+    }
+    window->SaveNetAction->trigger();
+    window->PrintNetAction->trigger();
+    // Pictures put on the faces since are the ones the dialog offers.
+    QImage face(8, 8, QImage::Format_RGB32);
+    face.fill(Qt::red);
+    ASSERT_TRUE(face.save(file("faces.png")));
+    const std::vector<WindowPicture> faces{{file("faces.png"), 0}};
+    ASSERT_TRUE(window->setFacePictures(faces));
+    window->SaveNetAction->trigger();
+    ASSERT_EQ(offered.size(), 4u);
+    EXPECT_EQ(offered[0], NetChoice{});
+    EXPECT_EQ(offered[1], (NetChoice{true, 25.0, chosen}));
+    EXPECT_EQ(offered[2], (NetChoice{true, 25.0, chosen}));
+    EXPECT_EQ(offered[3], (NetChoice{true, 25.0, faces}));
+    EXPECT_EQ(printerPapers,
+              (std::vector<std::optional<bool>>{std::nullopt, std::nullopt, false, std::nullopt}));
+}
+
+// Drives the file dialog that is about to open: `act` gets it once shown.
+void whenFileDialogOpens(std::function<void(QFileDialog&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start();
+}
+
+TEST(FileDialogFolderTest, OpensInTheFolderUsedLastInThisRun) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString used = QDir(folder.path()).filePath(QStringLiteral("bilder"));
+    ASSERT_TRUE(QDir().mkpath(used));
+    whenFileDialogOpens([&](QFileDialog& dialog) {
+        dialog.selectFile(QDir(used).filePath(QStringLiteral("ring.png")));
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+    });
+    const std::optional<PictureTarget> picture = askForPicture(nullptr);
+    ASSERT_TRUE(picture);
+    QString opened;
+    whenFileDialogOpens([&](QFileDialog& dialog) {
+        opened = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    EXPECT_FALSE(askForAnimation(nullptr));
+    EXPECT_EQ(opened, QDir(used).absolutePath());
+}
+
+} // namespace
+} // namespace kaleido

@@ -1,0 +1,174 @@
+// "Bild drucken …" and "Faltvorlage drucken …": beside their saving, and
+// printing the net's pages on the printer's paper, to Qt's PDF output here
+// (print_cups.sh prints through a real print system).
+#include "netexport.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace kaleido {
+namespace {
+
+struct PdfFacts {
+    int pages = 0;
+    QString mediaBox; // "0 0 595 842"
+};
+
+PdfFacts pdfFacts(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString pdf = QString::fromLatin1(file.readAll());
+    PdfFacts facts;
+    facts.pages =
+        static_cast<int>(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[([^\\]]*)\\]")).match(pdf);
+    // In whole points: Qt writes them with six decimals.
+    QStringList corners;
+    for (const QString& number : box.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        corners << QString::number(qRound(number.toDouble()));
+    }
+    facts.mediaBox = corners.join(QLatin1Char(' '));
+    return facts;
+}
+
+class PrintTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        window->RigidAction->trigger();
+        window->SpinEdit1->setText(QStringLiteral("8"));
+    }
+
+    QString file(const char* name) const {
+        return QDir(folder.path()).filePath(QLatin1String(name));
+    }
+
+    // A printer writing Qt's PDF into `path` on paper `size`.
+    static void toPdf(QPrinter& printer, const QString& path, QPageSize::PageSizeId size) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(size));
+    }
+
+    QList<QMessageBox*> boxes() const { return window->findChildren<QMessageBox*>(); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(PrintTest, TheMenuOffersPrintingBesideSavingUnderTheSameConditions) {
+    const QList<QAction*> menu = window->SurfaceMenu->actions();
+    const auto after = [&](QAction* action) { return menu.value(menu.indexOf(action) + 1); };
+    EXPECT_EQ(after(window->CopyImageAction), window->PrintImageAction);
+    EXPECT_EQ(after(window->SaveNetAction), window->PrintNetAction);
+    EXPECT_EQ(window->PrintImageAction->text(), QStringLiteral("Bild drucken …"));
+    EXPECT_EQ(window->PrintNetAction->text(), QStringLiteral("Faltvorlage drucken …"));
+    EXPECT_TRUE(window->PrintNetAction->isVisible());
+    window->SpinEdit1->setText(QStringLiteral("7")); // no rigid ring of seven
+    EXPECT_FALSE(window->PrintNetAction->isEnabled());
+    EXPECT_FALSE(window->PrintImageAction->isEnabled());
+    window->SpinEdit1->setText(QStringLiteral("8"));
+    EXPECT_TRUE(window->PrintNetAction->isEnabled());
+    EXPECT_TRUE(window->PrintImageAction->isEnabled());
+    window->RigidAction->trigger();
+    EXPECT_FALSE(window->PrintNetAction->isVisible());
+    EXPECT_TRUE(window->PrintImageAction->isVisible());
+}
+
+TEST_F(PrintTest, PrintsTheNetsPagesOnThePrintersPaper) {
+    const struct {
+        QPageSize::PageSizeId size;
+        NetPaper paper;
+        double hingeMm;
+        const char* mediaBox;
+    } cases[] = {
+        {QPageSize::A4, NetPaper::A4, 0.0, "0 0 595 842"},
+        {QPageSize::Letter, NetPaper::Letter, 0.0, "0 0 612 792"},
+        {QPageSize::A4, NetPaper::A4, 80.0, "0 0 595 842"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mediaBox + std::string(" hinge ") + std::to_string(c.hingeMm));
+        const QString path = file("printed.pdf");
+        QFile::remove(path);
+        QPrinter printer(QPrinter::HighResolution);
+        toPdf(printer, path, c.size);
+        ASSERT_TRUE(window->printNet(printer, {false, c.hingeMm, {}}));
+        EXPECT_TRUE(boxes().isEmpty());
+        NetRequest request;
+        request.settings = window->shownSettings();
+        request.paper = c.paper;
+        if (c.hingeMm > 0.0) {
+            request.hingeMm = c.hingeMm;
+        }
+        QByteArray saved;
+        NetMade made;
+        ASSERT_FALSE(encodeNet(request, saved, &made));
+        const PdfFacts printed = pdfFacts(path);
+        EXPECT_EQ(printed.pages, made.pages);
+        EXPECT_EQ(printed.mediaBox, QLatin1String(c.mediaBox));
+    }
+}
+
+TEST_F(PrintTest, APaperTheNetIsNotMadeForShowsOneBoxAndPrintsNothing) {
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, file("a5.pdf"), QPageSize::A5);
+    EXPECT_FALSE(window->printNet(printer, {}));
+    const QList<QMessageBox*> open = boxes();
+    ASSERT_EQ(open.size(), 1);
+    const QString text = open.front()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Faltvorlage konnte nicht gedruckt werden.")));
+    for (const char* says : {"A5", "A4 (210 × 297 mm)", "Letter (215,9 × 279,4 mm)"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(says))) << says << ": " << text.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file("a5.pdf")));
+}
+
+TEST_F(PrintTest, TheMenuPrintsWithThePrintersPaperInTheNetsDialog) {
+    const QString path = file("menu.pdf");
+    std::optional<bool> offeredLetter;
+    window->ChoosePrinter = [&](QWidget*, QPrinter& printer, const QString& title) {
+        EXPECT_EQ(title, QStringLiteral("Faltvorlage drucken"));
+        toPdf(printer, path, QPageSize::Letter);
+        return true;
+    };
+    window->ChooseNetPrint = [&](QWidget*, const NetDialogInput& input) {
+        offeredLetter = input.printerLetter;
+        return std::optional(NetChoice{false, 30.0, {}});
+    };
+    window->PrintNetAction->trigger();
+    EXPECT_EQ(offeredLetter, std::optional(true));
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_EQ(pdfFacts(path).mediaBox, QStringLiteral("0 0 612 792"));
+}
+
+TEST_F(PrintTest, PrintsThePictureShownOnBothRings) {
+    for (const bool rigid : {true, false}) {
+        SCOPED_TRACE(rigid ? "rigid" : "turning");
+        if (!rigid) {
+            window->RigidAction->trigger();
+        }
+        const QString path = file(rigid ? "rigid.pdf" : "turning.pdf");
+        window->ChoosePrinter = [&](QWidget*, QPrinter& printer, const QString& title) {
+            EXPECT_EQ(title, QStringLiteral("Bild drucken"));
+            toPdf(printer, path, QPageSize::A4);
+            return true;
+        };
+        window->PrintImageAction->trigger();
+        EXPECT_TRUE(boxes().isEmpty());
+        EXPECT_EQ(pdfFacts(path).pages, 1);
+    }
+}
+
+} // namespace
+} // namespace kaleido
