@@ -1,12 +1,9 @@
 // A file that could not be written, in the window's words: the file's name
 // and the reason in German for the errors people meet, the system's words
-// for the rest; and a real failure's box.
+// for the rest (save_test.cpp has a real failure's box).
 #include "filefailuretext.h"
-#include "windowfixture.h"
 
-#include <QDir>
-#include <QMessageBox>
-#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 
@@ -57,20 +54,6 @@ TEST(FileFailureTextTest, SaysWhereInARunOfFilesAndLeavesOtherFailuresAlone) {
     ExportFailure noMemory;
     noMemory.kind = ExportFailure::Kind::NoMemory;
     EXPECT_EQ(windowFailureReason(noMemory), QStringLiteral("Systemressourcen erschöpft."));
-}
-
-class FileFailureWindowTest : public WindowTest {};
-
-TEST_F(FileFailureWindowTest, APictureSavedIntoAMissingFolderNamesItInGerman) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("fehlt/ring.png"));
-    window->savePicture({path, OutputFormat::Png});
-    const QList<QMessageBox*> boxes = window->findChildren<QMessageBox*>();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes.front()->text(),
-              QStringLiteral("Das Bild konnte nicht gespeichert werden.\n\n„") + path +
-                  QStringLiteral("“: Den Ordner gibt es nicht."));
 }
 
 } // namespace

@@ -227,9 +227,10 @@ TEST_F(SaveTest, CtrlCCopiesThePictureUnlessATextFieldHasTheFocus) {
 
 TEST_F(SaveTest, TheSurfaceOpensTheMenuOnARightClickOrTheMenuKey) {
     const QStringList texts{
-        QStringLiteral("Bild speichern …"),         QStringLiteral("Bild kopieren"),
-        QStringLiteral("Animation speichern …"),    QStringLiteral("Starre Tetraeder"),
-        QStringLiteral("Bilder auf den Flächen …"), QStringLiteral("Faltvorlage speichern …")};
+        QStringLiteral("Bild speichern …"),        QStringLiteral("Bild kopieren"),
+        QStringLiteral("Bild drucken …"),          QStringLiteral("Animation speichern …"),
+        QStringLiteral("Starre Tetraeder"),        QStringLiteral("Bilder auf den Flächen …"),
+        QStringLiteral("Faltvorlage speichern …"), QStringLiteral("Faltvorlage drucken …")};
     QStringList shown;
     for (const QAction* action : window->SurfaceMenu->actions()) {
         shown << action->text();
@@ -354,8 +355,8 @@ TEST_F(SaveTest, AFailedAnimationShowsOneBox) {
     }
 }
 
-TEST_F(SaveTest, AFailureBoxAddsTheSystemsReasonAndNothingElse) {
-    const QString reason = QString::fromStdString(systemErrorText(ENOENT));
+TEST_F(SaveTest, AFailureBoxNamesTheFileAndSaysTheReasonInGerman) {
+    const QString reason = QStringLiteral("“: Den Ordner gibt es nicht.");
     const struct {
         const char* name;
         std::function<void()> save;
@@ -365,12 +366,14 @@ TEST_F(SaveTest, AFailureBoxAddsTheSystemsReasonAndNothingElse) {
          [&] {
              window->savePicture({file("missing/p.png"), OutputFormat::Png});
          },
-         QStringLiteral("Das Bild konnte nicht gespeichert werden.\n\n") + reason},
+         QStringLiteral("Das Bild konnte nicht gespeichert werden.\n\n„") + file("missing/p.png") +
+             reason},
         {"a GIF",
          [&] {
              saveAnimation({file("missing/a.gif"), true, 3});
          },
-         QStringLiteral("Die Animation konnte nicht gespeichert werden.\n\n") + reason},
+         QStringLiteral("Die Animation konnte nicht gespeichert werden.\n\n„") +
+             file("missing/a.gif") + reason},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
