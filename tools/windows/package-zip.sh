@@ -2,9 +2,10 @@
 # package-zip.sh BUILD QT LIBS OUT: the release archive
 # kaleidozyklus-<version>-windows-x86_64.zip in OUT, made from the Windows
 # build in BUILD, the cross-built Qt in QT and the small libraries in LIBS:
-# both programs, the Qt DLLs and plugins they load, the MinGW runtime, the
-# German texts of Qt's dialogs and the licences of what is linked in. It
-# needs nothing installed on the Windows machine. Prints the archive.
+# both programs, the Qt DLLs (Print Support's among them) and plugins they
+# load, the MinGW runtime, the German texts of Qt's dialogs and the licences
+# of what is linked in. It needs nothing installed on the Windows machine.
+# Prints the archive.
 set -euo pipefail
 build=$1 qt=$2 libs=$3 out=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +27,7 @@ built() { # built NAME: the program NAME of the build, wherever it put it
     echo "$found"
 }
 install -m 0644 "$(built kaleidozyklus.exe)" "$(built kaleidozyklus-export.exe)" "$root/"
-for dll in Qt6Core Qt6Gui Qt6Widgets; do
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do
     install -m 0644 "$qt/bin/$dll.dll" "$root/"
 done
 install -m 0644 "$qt/plugins/platforms/qwindows.dll" "$root/platforms/"
