@@ -8,6 +8,7 @@
 #include "framepainter.h"
 #include "kaleidomodel.h"
 #include "paintbox.h"
+#include "picturerows.h"
 #include "ratioreporter.h"
 #include "rigidring.h"
 #include "ukaleido.h"
@@ -16,9 +17,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -169,22 +172,28 @@ void PaintOnly(benchmark::State& state, Surface s) {
     }
 }
 
+constexpr std::array<std::int32_t, 4> PictureTurns{0, 90, 180, 270};
+
+QImage photographSized() {
+    QImage picture(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+        }
+    }
+    return picture;
+}
+
 // Paint with four photograph-sized pictures on the faces, each face's piece
 // mapped and smoothly resampled.
 void PicturePaintOnly(benchmark::State& state, Surface s) {
     const auto frame = frameFor(s);
     std::vector<QImage> pictures;
     std::vector<PictureFrame> frames;
-    for (std::int32_t turn : {0, 90, 180, 270}) {
-        QImage picture(1024, 768, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x) {
-                line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
-            }
-        }
-        pictures.push_back(picture);
-        frames.push_back({picture.width(), picture.height(), turn});
+    for (std::int32_t turn : PictureTurns) {
+        pictures.push_back(photographSized());
+        frames.push_back({pictures.back().width(), pictures.back().height(), turn});
     }
     const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
     QImage image(s.width, s.height, QImage::Format_RGB32);
@@ -199,9 +208,25 @@ void PicturePaintOnly(benchmark::State& state, Surface s) {
 // One animation tick of the real window with a drawing surface of this size:
 // the next angle into the spin edit, whose change redraws (build, compose,
 // picture, paint, present onto the backing store).
-void WholeRedraw(benchmark::State& state, Surface s, bool rigid) {
+void WholeRedraw(benchmark::State& state, Surface s, bool rigid, bool pictures = false) {
     Tfkaleido window;
     window.RigidAction->setChecked(rigid);
+    const QTemporaryDir folder;
+    if (pictures) {
+        std::vector<WindowPicture> chosen;
+        for (const std::int32_t turn : PictureTurns) {
+            const QString path = folder.filePath(QStringLiteral("%1.png").arg(turn));
+            if (!photographSized().save(path)) {
+                state.SkipWithError("the pictures could not be written");
+                return;
+            }
+            chosen.push_back({path, turn});
+        }
+        if (!window.setFacePictures(chosen)) {
+            state.SkipWithError("the window did not take the pictures");
+            return;
+        }
+    }
     window.resize(s.width + SettingsPanelWidth, s.height);
     window.show();
     QApplication::processEvents();
@@ -227,6 +252,12 @@ void TurningRingRedraw(benchmark::State& state, Surface s) {
     WholeRedraw(state, s, false);
 }
 
+// The same tick with four photograph-sized pictures on the faces: after the
+// first, each tick only maps the pictures the placement prepared.
+void PictureRedraw(benchmark::State& state, Surface s) {
+    WholeRedraw(state, s, false, true);
+}
+
 // The same tick with "Starre Tetraeder" on, beside it for comparison.
 void RigidRingRedraw(benchmark::State& state, Surface s) {
     WholeRedraw(state, s, true);
@@ -243,6 +274,7 @@ void registerSized() {
         add("Paint", PaintOnly);
         add("PicturePaint", PicturePaintOnly);
         add("Redraw", TurningRingRedraw);
+        add("PictureRedraw", PictureRedraw);
         add("RigidRedraw", RigidRingRedraw);
     }
 }
@@ -260,7 +292,7 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     kaleido::registerSized();
-    kaleido::RatioReporter reporter({"Floor/", "WarmFloor/"});
+    kaleido::RatioReporter reporter({"Floor/", "WarmFloor/", "Redraw/"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

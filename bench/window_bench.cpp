@@ -3,13 +3,19 @@
 // between two redraws. The timer asks for 100 ticks a second; every
 // shortfall is time the redraw or the machine took from it.
 //
-//   window_bench [--seconds S] [--size WxH]
+//   window_bench [--seconds S] [--size WxH] [--pictures N]
+//
+// --pictures lays N (1 to 4) photograph-sized pictures onto the faces, a
+// quarter turn apart.
 #include "paintbox.h"
+#include "picturerows.h"
 #include "ukaleido.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,19 +33,25 @@ struct Options {
     double seconds = 5.0;
     int width = 793;
     int height = 669;
+    int pictures = 0;
 };
+
+constexpr int MaxPictures = 4;
 
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--seconds") {
             options.seconds = std::atof(argv[i + 1]);
+        } else if (name == "--pictures") {
+            options.pictures = std::atoi(argv[i + 1]);
         } else if (name != "--size" ||
                    std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) != 2) {
             return false;
         }
     }
-    return argc % 2 == 1 && options.seconds > 0 && options.width > 0 && options.height > 0;
+    return argc % 2 == 1 && options.seconds > 0 && options.width > 0 && options.height > 0 &&
+           options.pictures >= 0 && options.pictures <= MaxPictures;
 }
 
 // Notes when each tick of the animation timer starts.
@@ -59,6 +71,30 @@ protected:
 private:
     const QElapsedTimer& clock_;
 };
+
+// Smooth waves with grain, like a photograph, 1024x768.
+QImage photographSized(int seed) {
+    QImage picture(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            line[x] = qRgb((x + seed * 40) & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+        }
+    }
+    return picture;
+}
+
+bool choosePictures(kaleido::Tfkaleido& window, int count, const QTemporaryDir& folder) {
+    std::vector<kaleido::WindowPicture> chosen;
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder.filePath(QStringLiteral("%1.png").arg(i));
+        if (!photographSized(i).save(path)) {
+            return false;
+        }
+        chosen.push_back({path, 90 * i});
+    }
+    return count == 0 || window.setFacePictures(chosen);
+}
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) {
@@ -92,6 +128,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_bench: the drawing surface is %dx%d, not %dx%d\n",
                      window.Paintbox1->width(), window.Paintbox1->height(), options.width,
                      options.height);
+        return 1;
+    }
+
+    const QTemporaryDir folder;
+    if (!choosePictures(window, options.pictures, folder)) {
+        std::fprintf(stderr, "window_bench: the pictures could not be laid on\n");
         return 1;
     }
 
@@ -132,8 +174,9 @@ int main(int argc, char** argv) {
     double loads[3] = {0, 0, 0};
     getloadavg(loads, 3);
 
-    std::printf("Animation of the window, %dx%d, %.1f s (load average %.2f):\n", options.width,
-                options.height, elapsedS, loads[0]);
+    std::printf("Animation of the window, %dx%d, %d picture%s, %.1f s (load average %.2f):\n",
+                options.width, options.height, options.pictures, options.pictures == 1 ? "" : "s",
+                elapsedS, loads[0]);
     std::printf("  ticks                 %8zu\n", redrawNs.size());
     std::printf("  ticks per second      %8.1f\n", static_cast<double>(redrawNs.size()) / elapsedS);
     std::printf("  longest gap           %8.2f ms\n", longestGap);

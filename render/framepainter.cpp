@@ -1,15 +1,15 @@
 #include "framepainter.h"
 
+#include "picturefill.h"
+
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
-#include <QPolygon>
-#include <QTransform>
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace kaleido {
 
@@ -20,16 +20,12 @@ QColor toQColor(std::uint32_t colour) {
 
 namespace {
 
-// A face's piece of picture: the picture, the map onto the face's pixels and
-// the part of the picture the face shows, with room for the smoothing.
+// A face's piece of picture: the picture and where the face's corners fall
+// in it.
 struct Piece {
     const QImage* picture = nullptr;
-    PictureAffine map;
-    QRectF source;
+    const FacePicture* corners = nullptr;
 };
-
-// Texels beyond a piece's corners that the smoothing reads.
-constexpr double SmoothingMargin = 2.0;
 
 // The piece of picture a drawn face shows, if any. Faces clipped by the
 // guard band (only at zooms far past any screen) stay plain: their corners
@@ -44,44 +40,22 @@ std::optional<Piece> pieceFor(const FaceImages& images, const DrawnFace& face) {
         return std::nullopt;
     }
     const QImage& picture = pictures[static_cast<std::size_t>(piece.picture)];
-    const std::optional<PictureAffine> map = pictureToFace(face, piece);
-    if (picture.isNull() || !map) {
+    if (picture.isNull() || !pictureToFace(face, piece)) {
         return std::nullopt;
     }
-    const auto& q = piece.corners;
-    const double left = std::min({q[0].x, q[1].x, q[2].x}) - SmoothingMargin;
-    const double top = std::min({q[0].y, q[1].y, q[2].y}) - SmoothingMargin;
-    const double right = std::max({q[0].x, q[1].x, q[2].x}) + SmoothingMargin;
-    const double bottom = std::max({q[0].y, q[1].y, q[2].y}) + SmoothingMargin;
-    const QRectF source = QRectF(QPointF(left, top), QPointF(right, bottom))
-                              .intersected(QRectF(QPointF(0, 0), QSizeF(picture.size())));
-    if (source.isEmpty()) {
-        return std::nullopt;
-    }
-    return Piece{&picture, *map, source};
+    return Piece{&picture, &piece};
 }
 
-// The shade first, for any pixel at the face's rim that the clipped picture
-// leaves out; then the picture, clipped to the face; then the outline over it.
-void paintPicturedFace(QPainter& painter, const QPoint* corners, const QColor& shade,
-                       const Piece& piece, const QPen& outline) {
-    const PictureAffine& map = piece.map;
+// The shade first, for any pixel at the face's rim that the picture leaves
+// out; then the picture; then the outline over it.
+void paintPicturedFace(QPainter& painter, QImage& image, const DrawnFace& face,
+                       const QPoint* corners, const QColor& shade, const Piece& piece,
+                       const QPen& outline) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     painter.drawPolygon(corners, 3);
-    QPainterPath face;
-    face.addPolygon(QPolygonF(QPolygon(QList<QPoint>(corners, corners + 3))));
-    painter.setClipPath(face);
-    // An outline through corner (x, y) paints the pixel whose centre is
-    // (x + 0.5, y + 0.5): the picture's corners go there too.
-    painter.setTransform(QTransform(map.xx, map.xy, map.yx, map.yy, map.dx + 0.5, map.dy + 0.5));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // Only the face's part: the whole picture, clipped to the face, would be
-    // worked through for every face.
-    painter.drawImage(piece.source.topLeft(), *piece.picture, piece.source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.resetTransform();
-    painter.setClipping(false);
+    fillTriangleFromPicture(image, {face.corners[0], face.corners[1], face.corners[2]},
+                            *piece.picture, piece.corners->corners);
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(corners, 3);
@@ -89,7 +63,20 @@ void paintPicturedFace(QPainter& painter, const QPoint* corners, const QColor& s
 
 } // namespace
 
-void paintFaces(const Frame& frame, QImage& image, const FaceImages& images) {
+void paintFaces(const Frame& frame, QImage& image, const FaceImages& given) {
+    // The fill reads 32-bit pixels; pictures come so from their reader, so
+    // this copy is for other callers only.
+    FaceImages images = given;
+    std::vector<QImage> converted;
+    if (std::any_of(given.pictures.begin(), given.pictures.end(), [](const QImage& p) {
+            return !p.isNull() && p.format() != QImage::Format_RGB32;
+        })) {
+        for (const QImage& picture : given.pictures) {
+            converted.push_back(picture.isNull() ? picture
+                                                 : picture.convertToFormat(QImage::Format_RGB32));
+        }
+        images.pictures = converted;
+    }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPen outline(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -101,8 +88,8 @@ void paintFaces(const Frame& frame, QImage& image, const FaceImages& images) {
             corners[k] = QPoint(face.corners[k].x, face.corners[k].y);
         }
         if (const std::optional<Piece> piece = pieceFor(images, face)) {
-            paintPicturedFace(painter, corners.data(), toQColor(fillColour(face.shade)), *piece,
-                              outline);
+            paintPicturedFace(painter, image, face, corners.data(),
+                              toQColor(fillColour(face.shade)), *piece, outline);
             continue;
         }
         painter.setBrush(toQColor(fillColour(face.shade)));

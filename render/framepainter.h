@@ -2,7 +2,8 @@
 // Paints a Frame with QPainter: white background, each face filled with its
 // shade of blue and outlined in navy, one pixel wide, no antialiasing. With
 // pictures, a face that carries a piece of one shows that piece instead of
-// its shade, mapped onto its pixel corners and smoothly resampled.
+// its shade, mapped onto its pixel corners and blended between texels
+// (picturefill.h).
 
 #include "facepictures.h"
 #include "frame.h"

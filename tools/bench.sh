@@ -5,7 +5,7 @@
 # the GIF palette for frames with pictures, at 1920x1080;
 # the exporter's throughput with one thread and with every core, one
 # 16384x16384 PNG with its peak memory; the paper net; and the window's
-# running animation.
+# running animation, and on a large screen with four pictures.
 #
 #   tools/bench.sh [BUILD_DIR]      (default build/bench; JOBS=N for the build)
 set -euo pipefail
@@ -70,4 +70,6 @@ rm -f "$scratch/big.png"
 
 echo
 "$build/bench/window_bench" --seconds 5 2>&1 | grep -v propagateSizeHints
+echo
+"$build/bench/window_bench" --seconds 5 --size 3840x2160 --pictures 4 2>&1 | grep -v propagateSizeHints
 echo "Load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"

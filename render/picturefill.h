@@ -1,0 +1,25 @@
+#pragma once
+// Lays a piece of picture onto one triangle of a 32-bit image: every pixel
+// whose corner point (x, y) lies in the triangle, edges included, takes the
+// picture's colour at the matching point, blended from the four nearest
+// texels. Integer arithmetic throughout, so every machine paints the same
+// bytes, and no toolkit painting per pixel, so an animation frame costs
+// little more than the pixels it writes. The picture is meant to be about as
+// fine as the pixels it lands on (picturesampling.h): finer ones alias.
+
+#include "facepictures.h"
+#include "frame.h"
+
+#include <QImage>
+
+#include <array>
+
+namespace kaleido {
+
+// `picture` and `image` must be Format_RGB32 (or ARGB32, read as opaque);
+// `texels` are where the triangle's corners fall in the picture, in picture
+// pixels (0..width, 0..height). A flat triangle paints nothing.
+void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
+                             const QImage& picture, const std::array<PicturePoint, 3>& texels);
+
+} // namespace kaleido
