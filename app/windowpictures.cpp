@@ -5,6 +5,7 @@
 
 #include "picturefailuretext.h"
 #include "pictureload.h"
+#include "scene.h"
 #include "scenepictures.h"
 
 #include <QAction>
@@ -13,10 +14,12 @@
 namespace kaleido {
 namespace {
 
-// What the placing of the pictures depends on.
+// What the placing of the pictures depends on, and the view's scale, to
+// which they are made as fine as it shows them.
 bool placedAlike(const ExportSettings& a, const ExportSettings& b) {
     return a.count == b.count && a.edge == b.edge && a.elevation == b.elevation &&
-           a.ring == b.ring && a.pictures == b.pictures;
+           a.ring == b.ring && a.pictures == b.pictures &&
+           projectionScale(a) == projectionScale(b);
 }
 
 } // namespace
@@ -53,7 +56,7 @@ const ScenePictures* Tfkaleido::shownPictures() {
     if (!m_placedPictures || !placedAlike(settings, m_picturesPlacedFor)) {
         auto placed = std::make_shared<ScenePictures>();
         placed->images = m_pictureImages;
-        placed->faces = facePicturesFor(settings, placed->images);
+        placeScenePictures(settings, *placed);
         m_placedPictures = std::move(placed);
         m_picturesPlacedFor = settings;
     }

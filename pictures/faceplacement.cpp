@@ -182,8 +182,10 @@ FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
         const PictureFrame& picture = pictures[p];
         auto pose = std::make_unique<Pose>();
         buildPose(count, edgeLength, elevationDegrees, ring, picture.turnDegrees, *pose);
+        result.texelsPerUnit.push_back(0.0);
         if (pose->showsAnything && picture.width > 0 && picture.height > 0) {
             const Cover cover = coverFor(*pose, picture);
+            result.texelsPerUnit.back() = static_cast<double>(cover.scale);
             const double edgeOn = EdgeOnAreaShare * picture.width * picture.height;
             const KaleidoModel& m = pose->model;
             for (std::int32_t k = 0; k < m.FaceCount; ++k) {

@@ -1,5 +1,7 @@
 #include "scenepictures.h"
 
+#include "scene.h"
+
 #include <algorithm>
 
 namespace kaleido {
@@ -18,7 +20,13 @@ FaceImages faceImagesOf(const ScenePictures* pictures) {
     if (pictures == nullptr) {
         return {};
     }
-    return {pictures->images, &pictures->faces};
+    return {pictures->painted.images, &pictures->painted.faces};
+}
+
+void placeScenePictures(const ExportSettings& settings, ScenePictures& pictures) {
+    pictures.faces = facePicturesFor(settings, pictures.images);
+    pictures.painted =
+        paintedPictures(pictures.images, pictures.faces, 1.0 / projectionScale(settings));
 }
 
 std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings,
@@ -27,7 +35,7 @@ std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings,
     if (auto failure = loadPictures(settings.pictures, pictures.images)) {
         return failure;
     }
-    pictures.faces = facePicturesFor(settings, pictures.images);
+    placeScenePictures(settings, pictures);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include "faceplacement.h"
 #include "framepainter.h"
+#include "paintedpictures.h"
 #include "pictureload.h"
 #include "picturesettings.h"
 #include "svgpicture.h"
@@ -22,6 +23,8 @@ struct ScenePictures {
     // For the ring, edge length and elevation of the settings they were made
     // for; any turning angle of that ring draws with them.
     FacePictures faces;
+    // What the painter lays on for the settings' view (paintedpictures.h).
+    PaintedPictures painted;
     // The images as the SVG embeds them; empty until asked for, and then
     // made once for the whole run.
     std::vector<SvgPicture> svg;
@@ -33,6 +36,9 @@ FaceImages faceImagesOf(const ScenePictures* pictures);
 // Where the settings' ring carries each of `images`, at the turns of
 // settings.pictures (one for each image, in the same order).
 FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QImage> images);
+
+// `pictures.images` placed for the settings, and made ready to paint.
+void placeScenePictures(const ExportSettings& settings, ScenePictures& pictures);
 
 // Reads settings.pictures and places them, without the SVG's copies
 // (encodescene.h makes those). The first picture that cannot be read stops

@@ -34,6 +34,11 @@ struct FacePictures {
     // picture once every face has gone to the picture it faces most squarely
     // (0..1); 0 when the ring shows nothing there.
     std::vector<double> shownShare;
+    // Per picture: its pixels per unit of the ring's projection at scale 1
+    // where it is placed (0 when the ring shows nothing at its angle), so
+    // that at a view of s pixels a unit it is as fine as the view at s over
+    // this.
+    std::vector<double> texelsPerUnit;
 };
 
 using PictureAffine = Affine2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,21 +46,63 @@ struct Linear {
     Wide c = 0;
 };
 
+std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0))) {
+        --q;
+    }
+    return q;
+}
+
+bool fits(Wide v) {
+    return v <= StepLimit && v >= -StepLimit;
+}
+
 struct Along {
     std::int64_t start = 0; // at the row's first pixel
     std::int64_t step = 0;  // per pixel to the right
 };
 
-bool alongRow(const Linear& n, std::int64_t d, std::int64_t x, std::int64_t y, Along& out) {
-    const Wide start =
-        floorDiv((Wide{n.a} * x + Wide{n.b} * y + n.c) << (StepBits - CornerBits), d);
-    const Wide step = floorDiv(Wide{n.a} << (StepBits - CornerBits), d);
-    if (start > StepLimit || start < -StepLimit || step > StepLimit || step < -StepLimit) {
-        return false; // only for corners far outside any picture
+// One picture coordinate from row to row: exact at the first row, then
+// moved by rounded steps down and across, so that no row divides in 128 bits.
+class Walk {
+public:
+    Walk(const Linear& n, std::int64_t d) : n_(n), d_(d) {
+        across_ = floorDiv(Wide{n.a} << (StepBits - CornerBits), Wide{d});
+        down_ = floorDiv(Wide{n.b} << (StepBits - CornerBits), Wide{d});
     }
-    out = {static_cast<std::int64_t>(start), static_cast<std::int64_t>(step)};
-    return true;
-}
+
+    Wide across() const { return across_; }
+    Wide down() const { return down_; }
+
+    // False only for corners far outside any picture.
+    bool at(std::int64_t x, std::int64_t y, Along& out) {
+        if (!begun_) {
+            value_ = floorDiv((Wide{n_.a} * x + Wide{n_.b} * y + n_.c) << (StepBits - CornerBits),
+                              Wide{d_});
+            begun_ = true;
+        } else {
+            value_ += down_ * (y - y_) + across_ * (x - x_);
+        }
+        x_ = x;
+        y_ = y;
+        if (!fits(value_) || !fits(across_)) {
+            return false;
+        }
+        out = {static_cast<std::int64_t>(value_), static_cast<std::int64_t>(across_)};
+        return true;
+    }
+
+private:
+    Linear n_;
+    std::int64_t d_;
+    Wide across_ = 0;
+    Wide down_ = 0;
+    Wide value_ = 0;
+    bool begun_ = false;
+    std::int64_t x_ = 0;
+    std::int64_t y_ = 0;
+};
 
 // The 2x2 texels around a sample, blended down the columns and then across,
 // each rounded to 1/256; fx and fy in 0..255.
@@ -99,19 +142,27 @@ bool isFourBytes(const QImage& image) {
            f == QImage::Format_ARGB32_Premultiplied;
 }
 
-// The columns of row `y` where a * x + k >= 0 for all three edges.
-bool spanOf(const std::array<Linear, 3>& edges, std::int64_t y, std::int64_t& from,
+// An edge's weight w(X, Y) = a * X + b * Y + c; within the guard band
+// every term fits 64 bits.
+struct Edge {
+    std::int64_t a;
+    std::int64_t b;
+    std::int64_t c;
+};
+
+// The columns of row `y` where a * x + b * y + c >= 0 for all three edges.
+bool spanOf(const std::array<Edge, 3>& edges, std::int64_t y, std::int64_t& from,
             std::int64_t& to) {
-    for (const Linear& e : edges) {
-        const Wide k = Wide{e.b} * y + e.c;
+    for (const Edge& e : edges) {
+        const std::int64_t k = e.b * y + e.c;
         if (e.a == 0) {
             if (k < 0) {
                 return false;
             }
         } else if (e.a > 0) {
-            from = std::max<Wide>(from, -floorDiv(k, e.a)); // x >= ceil(-k / a)
+            from = std::max(from, -floorDiv(k, e.a)); // x >= ceil(-k / a)
         } else {
-            to = std::min<Wide>(to, floorDiv(k, -e.a));
+            to = std::min(to, floorDiv(k, -e.a));
         }
     }
     return from <= to;
@@ -120,22 +171,127 @@ bool spanOf(const std::array<Linear, 3>& edges, std::int64_t y, std::int64_t& fr
 // Narrows [first, last] to the steps i at which 0 <= start + i * step < end.
 void within(std::int64_t start, std::int64_t step, std::int64_t end, std::int64_t& first,
             std::int64_t& last) {
-    const Wide most = Wide{end} - 1;
-    Wide low = 0;
-    Wide high = 0;
+    const std::int64_t most = end - 1;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
     if (step > 0) {
         low = -floorDiv(start, step);
         high = floorDiv(most - start, step);
     } else if (step < 0) {
-        low = -floorDiv(most - start, -Wide{step});
-        high = floorDiv(start, -Wide{step});
+        low = -floorDiv(most - start, -step);
+        high = floorDiv(start, -step);
     } else if (start >= 0 && start <= most) {
         return;
     } else {
         low = 1;
+        high = 0;
     }
-    first = static_cast<std::int64_t>(std::max<Wide>(first, low));
-    last = static_cast<std::int64_t>(std::min<Wide>(last, high));
+    first = std::max(first, low);
+    last = std::min(last, high);
+}
+
+// The picture's pixels as the rows read them.
+struct Texels {
+    const uchar* bits;
+    qsizetype stride;
+    int width;
+    int height;
+
+    QRgb at(std::int64_t column, std::int64_t row) const {
+        return reinterpret_cast<const QRgb*>(bits + row * stride)[column];
+    }
+};
+
+// Steps below this many texels a pixel, both ways, show the picture larger
+// than it is: only then is it blended. Otherwise it was made as fine as the
+// view (paintedpictures.h), and the nearest texel serves, for a third of
+// the work.
+constexpr Wide SmoothStep = Wide{3} << (StepBits - 2);
+
+bool magnifies(const Walk& u, const Walk& v) {
+    const auto shorter = [](Wide x, Wide y) { return x * x + y * y < SmoothStep * SmoothStep; };
+    return fits(u.across()) && fits(v.across()) && fits(u.down()) && fits(v.down()) &&
+           shorter(u.across(), v.across()) && shorter(u.down(), v.down());
+}
+
+// `count` pixels from the texel each sample falls in.
+void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
+    const Wide endX = Wide{su.start} + Wide{su.step} * (count - 1);
+    const Wide endY = Wide{sv.start} + Wide{sv.step} * (count - 1);
+    if (!fits(endX) || !fits(endY)) {
+        return;
+    }
+    const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
+    const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
+    const auto clamped = [&](std::int64_t i) {
+        const std::int64_t cx = std::clamp<std::int64_t>(su.start + su.step * i, 0, lastX);
+        const std::int64_t cy = std::clamp<std::int64_t>(sv.start + sv.step * i, 0, lastY);
+        out[i] = t.at(cx >> StepBits, cy >> StepBits) | 0xff000000u;
+    };
+    std::int64_t first = 0;
+    std::int64_t last = count - 1;
+    within(su.start, su.step, std::int64_t{t.width} << StepBits, first, last);
+    within(sv.start, sv.step, std::int64_t{t.height} << StepBits, first, last);
+    for (std::int64_t i = 0; i < std::min(first, count); ++i) {
+        clamped(i);
+    }
+    std::int64_t x = su.start + su.step * first;
+    std::int64_t y = sv.start + sv.step * first;
+    for (std::int64_t i = first; i <= last; ++i, x += su.step, y += sv.step) {
+        out[i] = t.at(x >> StepBits, y >> StepBits) | 0xff000000u;
+    }
+    for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {
+        clamped(i);
+    }
+}
+
+// `count` pixels blended from the four texels around each sample.
+void smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
+    // Samples less half a texel, so that texel k's centre is k << StepBits.
+    const std::int64_t sx = su.start - HalfTexel;
+    const std::int64_t sy = sv.start - HalfTexel;
+    const Wide endX = Wide{sx} + Wide{su.step} * (count - 1);
+    const Wide endY = Wide{sy} + Wide{sv.step} * (count - 1);
+    if (!fits(endX) || !fits(endY)) {
+        return;
+    }
+    const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
+    const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
+    const auto fraction = [](std::int64_t s) {
+        return static_cast<std::uint32_t>((s >> FractionShift) & 0xff);
+    };
+    const auto clamped = [&](std::int64_t i) {
+        const std::int64_t cx = std::clamp<std::int64_t>(sx + su.step * i, 0, lastX);
+        const std::int64_t cy = std::clamp<std::int64_t>(sy + sv.step * i, 0, lastY);
+        const std::int64_t column = cx >> StepBits;
+        const std::int64_t row = cy >> StepBits;
+        const std::int64_t right = std::min<std::int64_t>(column + 1, t.width - 1);
+        const std::int64_t below = std::min<std::int64_t>(row + 1, t.height - 1);
+        out[i] = bilinear(t.at(column, row), t.at(right, row), t.at(column, below),
+                          t.at(right, below), fraction(cx), fraction(cy)) |
+                 0xff000000u;
+    };
+    // The pixels whose samples lie between texel centres on both axes need
+    // no clamping; only the few at the picture's rim do.
+    std::int64_t first = 0;
+    std::int64_t last = count - 1;
+    within(sx, su.step, lastX, first, last);
+    within(sy, sv.step, lastY, first, last);
+    for (std::int64_t i = 0; i < std::min(first, count); ++i) {
+        clamped(i);
+    }
+    std::int64_t x = sx + su.step * first;
+    std::int64_t y = sy + sv.step * first;
+    for (std::int64_t i = first; i <= last; ++i, x += su.step, y += sv.step) {
+        const QRgb* upper = &reinterpret_cast<const QRgb*>(t.bits + (y >> StepBits) * t.stride)[x >> StepBits];
+        const QRgb* lower =
+            reinterpret_cast<const QRgb*>(reinterpret_cast<const uchar*>(upper) + t.stride);
+        out[i] = bilinear(upper[0], upper[1], lower[0], lower[1], fraction(x), fraction(y)) |
+                 0xff000000u;
+    }
+    for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {
+        clamped(i);
+    }
 }
 
 } // namespace
@@ -168,7 +324,11 @@ void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& cor
     Linear w2{-(std::int64_t{p[1].y} - y0), p[1].x - x0, 0};
     w2.c = -Wide{w2.a} * x0 - Wide{w2.b} * y0;
     const Linear w0{-w1.a - w2.a, -w1.b - w2.b, Wide{d} - w1.c - w2.c};
-    const std::array<Linear, 3> edges{w0, w1, w2};
+    // Corners within the guard band keep every weight within 64 bits.
+    const auto edge = [](const Linear& w) {
+        return Edge{w.a, w.b, static_cast<std::int64_t>(w.c)};
+    };
+    const std::array<Edge, 3> edges{edge(w0), edge(w1), edge(w2)};
 
     // A picture coordinate times d, in 1/256 texel, as a function of (X, Y).
     const auto along = [&](double c0, double c1, double c2) {
@@ -181,16 +341,11 @@ void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& cor
     const Linear u = along(t[0].x, t[1].x, t[2].x);
     const Linear v = along(t[0].y, t[1].y, t[2].y);
 
-    const int width = picture.width();
-    const int height = picture.height();
-    const uchar* source = picture.constBits();
-    const qsizetype sourceStride = picture.bytesPerLine();
-    const auto texel = [&](std::int64_t column, std::int64_t row) {
-        return reinterpret_cast<const QRgb*>(source + row * sourceStride)[column];
-    };
-    // Samples less half a texel, so that texel k's centre is k << StepBits.
-    const std::int64_t lastX = std::int64_t{width - 1} << StepBits;
-    const std::int64_t lastY = std::int64_t{height - 1} << StepBits;
+    const Texels source{picture.constBits(), picture.bytesPerLine(), picture.width(),
+                        picture.height()};
+    Walk walkU(u, d);
+    Walk walkV(v, d);
+    const bool smooth = magnifies(walkU, walkV);
     uchar* target = image.bits();
     const qsizetype targetStride = image.bytesPerLine();
     const auto top = std::max<std::int64_t>(0, std::min({p[0].y, p[1].y, p[2].y}));
@@ -201,57 +356,63 @@ void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& cor
         std::int64_t to = image.width() - 1;
         Along su;
         Along sv;
-        if (!spanOf(edges, y, from, to) || !alongRow(u, d, from, y, su) ||
-            !alongRow(v, d, from, y, sv)) {
+        if (!spanOf(edges, y, from, to) || !walkU.at(from, y, su) || !walkV.at(from, y, sv)) {
             continue;
         }
         auto* out = reinterpret_cast<QRgb*>(target + y * targetStride) + from;
-        const std::int64_t count = to - from + 1;
-        std::int64_t sx = su.start - HalfTexel;
-        std::int64_t sy = sv.start - HalfTexel;
-        const Wide endX = Wide{sx} + Wide{su.step} * (count - 1);
-        const Wide endY = Wide{sy} + Wide{sv.step} * (count - 1);
-        if (endX > StepLimit || endX < -StepLimit || endY > StepLimit || endY < -StepLimit) {
-            continue;
-        }
-        const auto fraction = [](std::int64_t s) {
-            return static_cast<std::uint32_t>((s >> FractionShift) & 0xff);
-        };
-        const auto clamped = [&](std::int64_t i) {
-            const std::int64_t cx = std::clamp<std::int64_t>(sx + su.step * i, 0, lastX);
-            const std::int64_t cy = std::clamp<std::int64_t>(sy + sv.step * i, 0, lastY);
-            const std::int64_t column = cx >> StepBits;
-            const std::int64_t row = cy >> StepBits;
-            const std::int64_t right = std::min<std::int64_t>(column + 1, width - 1);
-            const std::int64_t below = std::min<std::int64_t>(row + 1, height - 1);
-            out[i] = bilinear(texel(column, row), texel(right, row), texel(column, below),
-                              texel(right, below), fraction(cx), fraction(cy)) |
-                     0xff000000u;
-        };
-        // The pixels whose samples lie between texel centres on both axes
-        // need no clamping; only the few at the picture's rim do.
-        std::int64_t first = 0;
-        std::int64_t last = count - 1;
-        within(sx, su.step, lastX, first, last);
-        within(sy, sv.step, lastY, first, last);
-        for (std::int64_t i = 0; i < std::min(first, count); ++i) {
-            clamped(i);
-        }
-        std::int64_t fx = sx + su.step * std::max<std::int64_t>(first, 0);
-        std::int64_t fy = sy + sv.step * std::max<std::int64_t>(first, 0);
-        for (std::int64_t i = first; i <= last; ++i, fx += su.step, fy += sv.step) {
-            const QRgb* upper =
-                reinterpret_cast<const QRgb*>(source + (fy >> StepBits) * sourceStride) +
-                (fx >> StepBits);
-            const QRgb* lower =
-                reinterpret_cast<const QRgb*>(reinterpret_cast<const uchar*>(upper) + sourceStride);
-            out[i] = bilinear(upper[0], upper[1], lower[0], lower[1], fraction(fx), fraction(fy)) |
-                     0xff000000u;
-        }
-        for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {
-            clamped(i);
+        if (smooth) {
+            smoothRow(source, su, sv, to - from + 1, out);
+        } else {
+            nearestRow(source, su, sv, to - from + 1, out);
         }
     }
+}
+
+QImage enlargedPicture(const QImage& picture, int width, int height) {
+    if (picture.isNull() || width < picture.width() || height < picture.height()) {
+        return {};
+    }
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    QImage out(width, height, QImage::Format_RGB32);
+    if (source.isNull() || out.isNull()) {
+        return {};
+    }
+    const Texels t{source.constBits(), source.bytesPerLine(), source.width(), source.height()};
+    // A new pixel's centre (i + 1/2) * from / to, less half a texel, in
+    // 1/2^40 texel: ((2i + 1) * from - to) * 2^39 / to, clamped to the texels.
+    struct Tap {
+        std::int64_t texel;
+        std::int64_t next;
+        std::uint32_t fraction;
+    };
+    const auto taps = [](int from, int to) {
+        std::vector<Tap> out(static_cast<std::size_t>(to));
+        const std::int64_t last = std::int64_t{from - 1} << StepBits;
+        for (int i = 0; i < to; ++i) {
+            const Wide at = floorDiv((Wide{2 * std::int64_t{i} + 1} * from - to) << (StepBits - 1),
+                                     Wide{to});
+            const auto clamped = static_cast<std::int64_t>(std::clamp<Wide>(at, 0, last));
+            const std::int64_t texel = clamped >> StepBits;
+            out[static_cast<std::size_t>(i)] = {
+                texel, std::min<std::int64_t>(texel + 1, from - 1),
+                static_cast<std::uint32_t>((clamped >> FractionShift) & 0xff)};
+        }
+        return out;
+    };
+    const std::vector<Tap> columns = taps(t.width, width);
+    const std::vector<Tap> rows = taps(t.height, height);
+    for (int y = 0; y < height; ++y) {
+        const Tap& r = rows[static_cast<std::size_t>(y)];
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const Tap& c = columns[static_cast<std::size_t>(x)];
+            line[x] = bilinear(t.at(c.texel, r.texel), t.at(c.next, r.texel),
+                               t.at(c.texel, r.next), t.at(c.next, r.next), c.fraction,
+                               r.fraction) |
+                      0xff000000u;
+        }
+    }
+    return out;
 }
 
 } // namespace kaleido

@@ -22,4 +22,9 @@ namespace kaleido {
 void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
                              const QImage& picture, const std::array<PicturePoint, 3>& texels);
 
+// `picture` made `width` x `height` (each at least its own side), every
+// pixel blended as the fill blends from the four texels around its centre.
+// Null when there is no memory for it.
+QImage enlargedPicture(const QImage& picture, int width, int height);
+
 } // namespace kaleido

@@ -27,6 +27,10 @@ struct Scene {
 // arrays hold, or for another ring model the count if it builds it and else none.
 std::int32_t tetrahedraBuilt(const ExportSettings& settings);
 
+// The drawing pass's scale for the settings: model units per output pixel,
+// at their zoom and pixel ratio.
+double projectionScale(const ExportSettings& settings);
+
 // `pictures` must have been made for `settings` (scenepictures.h) and
 // outlive the scene.
 void composeScene(const ExportSettings& settings, Scene& scene,

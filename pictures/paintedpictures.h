@@ -1,0 +1,35 @@
+#pragma once
+// The pictures as the painter lays them onto the faces for one view: each
+// resampled once, when the ring, the view or the pictures change, to the
+// size at which it covers the ring's outline at its angle with one of its
+// pixels to each pixel of the view, so that a frame maps small images one
+// to one. Made smaller, it is averaged down, so a fine pattern shows as its
+// mean colour instead of aliasing; made larger (up to a budget), it is
+// blended up. Whole numbers throughout: every machine gets the same pixels.
+
+#include "facepictures.h"
+
+#include <QImage>
+
+#include <span>
+#include <vector>
+
+namespace kaleido {
+
+struct PaintedPictures {
+    std::vector<QImage> images; // Format_RGB32, in the order chosen
+    FacePictures faces;         // the placement, its corners in `images`
+};
+
+// `faces` placed `images`; `pixelsPerUnit` is the view's pixels per unit of
+// the projection at scale 1 (the inverse of the drawing pass's scale).
+PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictures& faces,
+                                double pixelsPerUnit);
+
+// `image` averaged down to `width` x `height` (each at least 1 and at most
+// the image's own side): every new pixel is the mean of the part of the
+// image it covers, a pixel cut by its edge counted by the share inside.
+// Null when there is no memory for it.
+QImage averagedDown(const QImage& image, int width, int height);
+
+} // namespace kaleido
