@@ -18,8 +18,7 @@ namespace {
 // which they are made as fine as it shows them.
 bool placedAlike(const ExportSettings& a, const ExportSettings& b) {
     return a.count == b.count && a.edge == b.edge && a.elevation == b.elevation &&
-           a.ring == b.ring && a.pictures == b.pictures &&
-           projectionScale(a) == projectionScale(b);
+           a.ring == b.ring && a.pictures == b.pictures && projectionScale(a) == projectionScale(b);
 }
 
 } // namespace

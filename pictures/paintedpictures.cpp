@@ -87,7 +87,8 @@ QImage averagedDown(const QImage& image, int width, int height) {
         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         for (int i = 0; i < fromWidth; ++i) {
             const auto x = static_cast<std::size_t>(across.first[static_cast<std::size_t>(i)]);
-            const auto first = static_cast<std::uint64_t>(across.share[static_cast<std::size_t>(i)]);
+            const auto first =
+                static_cast<std::uint64_t>(across.share[static_cast<std::size_t>(i)]);
             const std::uint64_t rest = static_cast<std::uint64_t>(width) - first;
             for (int k = 0; k < Channels; ++k) {
                 const auto v = static_cast<std::uint64_t>(channel(line[i], k));

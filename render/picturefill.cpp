@@ -35,8 +35,8 @@ Wide floorDiv(Wide n, Wide d) {
 }
 
 std::int64_t toFixed(double v) {
-    return static_cast<std::int64_t>(std::llround(std::clamp(v, -CornerLimit, CornerLimit) *
-                                                  (1 << CornerBits)));
+    return static_cast<std::int64_t>(
+        std::llround(std::clamp(v, -CornerLimit, CornerLimit) * (1 << CornerBits)));
 }
 
 // w(X, Y) = a * X + b * Y + c, exact.
@@ -283,7 +283,8 @@ void smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t c
     std::int64_t x = sx + su.step * first;
     std::int64_t y = sy + sv.step * first;
     for (std::int64_t i = first; i <= last; ++i, x += su.step, y += sv.step) {
-        const QRgb* upper = &reinterpret_cast<const QRgb*>(t.bits + (y >> StepBits) * t.stride)[x >> StepBits];
+        const QRgb* upper =
+            &reinterpret_cast<const QRgb*>(t.bits + (y >> StepBits) * t.stride)[x >> StepBits];
         const QRgb* lower =
             reinterpret_cast<const QRgb*>(reinterpret_cast<const uchar*>(upper) + t.stride);
         out[i] = bilinear(upper[0], upper[1], lower[0], lower[1], fraction(x), fraction(y)) |
@@ -389,8 +390,8 @@ QImage enlargedPicture(const QImage& picture, int width, int height) {
         std::vector<Tap> out(static_cast<std::size_t>(to));
         const std::int64_t last = std::int64_t{from - 1} << StepBits;
         for (int i = 0; i < to; ++i) {
-            const Wide at = floorDiv((Wide{2 * std::int64_t{i} + 1} * from - to) << (StepBits - 1),
-                                     Wide{to});
+            const Wide at =
+                floorDiv((Wide{2 * std::int64_t{i} + 1} * from - to) << (StepBits - 1), Wide{to});
             const auto clamped = static_cast<std::int64_t>(std::clamp<Wide>(at, 0, last));
             const std::int64_t texel = clamped >> StepBits;
             out[static_cast<std::size_t>(i)] = {
@@ -406,9 +407,8 @@ QImage enlargedPicture(const QImage& picture, int width, int height) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const Tap& c = columns[static_cast<std::size_t>(x)];
-            line[x] = bilinear(t.at(c.texel, r.texel), t.at(c.next, r.texel),
-                               t.at(c.texel, r.next), t.at(c.next, r.next), c.fraction,
-                               r.fraction) |
+            line[x] = bilinear(t.at(c.texel, r.texel), t.at(c.next, r.texel), t.at(c.texel, r.next),
+                               t.at(c.next, r.next), c.fraction, r.fraction) |
                       0xff000000u;
         }
     }

@@ -87,6 +87,67 @@ TEST(PicturePainter, AFaceShowsItsPieceOfPictureTurnedAndMirroredAsMapped) {
     EXPECT_EQ(painted.pixel(20, 30) | 0xFF000000u, toQColor(OutlineColour).rgb());
 }
 
+// Coarser than the face (blended) and finer (the nearest texel, as a
+// picture made as fine as the view is shown), and with the piece reaching
+// past the picture's rim, where the rim's texels hold.
+TEST(PicturePainter, AFaceShowsItsPieceAtEveryFineness) {
+    struct Case {
+        std::string name;
+        double scale;    // picture pixels for one of the first test's
+        double overhang; // of the piece past the picture's far side
+    };
+    const std::vector<Case> table{
+        {"coarse", 0.5, 0.0},
+        {"fine", 8.0, 0.0},
+        {"past the rim", 1.0, 12.0},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        Frame frame;
+        frame.width = 300;
+        frame.height = 260;
+        frame.drawnCount = 1;
+        frame.faces[0] = {0, 0, 200, 3, {{{20, 30}, {280, 40}, {60, 240}}}, false};
+        const int width = static_cast<int>(120 * c.scale);
+        const int height = static_cast<int>(90 * c.scale);
+        FacePictures faces;
+        const std::array<PicturePoint, 3> base{PicturePoint{110 + c.overhang, 80 + c.overhang},
+                                               PicturePoint{10, 70}, PicturePoint{100, 5}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            faces.faces[0].corners[i] = {base[i].x * c.scale, base[i].y * c.scale};
+        }
+        faces.faces[0].picture = 0;
+        const std::vector<QImage> pictures{gradient(width, height)};
+        const QImage painted = paintFrame(frame, {pictures, &faces});
+        const auto& q = faces.faces[0].corners;
+        const auto& p = frame.faces[0].corners;
+        const double det =
+            (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        int compared = 0;
+        for (int y = 0; y < frame.height; y += 3) {
+            for (int x = 0; x < frame.width; x += 3) {
+                const double wb =
+                    ((x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (y - p[0].y)) / det;
+                const double wc =
+                    ((p[1].x - p[0].x) * (y - p[0].y) - (x - p[0].x) * (p[1].y - p[0].y)) / det;
+                const double wa = 1 - wb - wc;
+                if (std::min({wa, wb, wc}) < 0.05) {
+                    continue;
+                }
+                const double u =
+                    std::clamp(wa * q[0].x + wb * q[1].x + wc * q[2].x, 0.5, width - 0.5);
+                const double v =
+                    std::clamp(wa * q[0].y + wb * q[1].y + wc * q[2].y, 0.5, height - 0.5);
+                EXPECT_LE(largestChannelGap(painted.pixel(x, y), gradientAt(u, v, width, height)),
+                          3)
+                    << x << "," << y;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 50);
+    }
+}
+
 TEST(PicturePainter, FacesWithoutPicturesPaintAsWithoutAny) {
     KaleidoModel m;
     buildRigidRing(m, 8, 120, 40);

@@ -1,0 +1,193 @@
+// Pictures made as fine as the view shows them: averaged down, blended up,
+// their faces' corners moved along, and a fine pattern on a small ring
+// painted as its mean colour.
+#include "faceplacement.h"
+#include "framepainter.h"
+#include "paintedpictures.h"
+#include "picturefill.h"
+#include "scene.h"
+#include "scenepictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+QImage greys(int width, int height, const std::vector<int>& levels) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int i = 0; i < width * height; ++i) {
+        const int v = levels[static_cast<std::size_t>(i)];
+        image.setPixel(i % width, i / width, qRgb(v, 255 - v, v / 2));
+    }
+    return image;
+}
+
+std::vector<int> redsOf(const QImage& image) {
+    std::vector<int> out;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            out.push_back(qRed(image.pixel(x, y)));
+        }
+    }
+    return out;
+}
+
+TEST(AveragedDown, EachPixelIsTheMeanOfWhatItCovers) {
+    struct Case {
+        std::string name;
+        int width;
+        int height;
+        std::vector<int> levels;
+        int toWidth;
+        int toHeight;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> table{
+        {"halves", 4, 1, {0, 100, 200, 50}, 2, 1, {50, 125}},
+        {"a pixel cut in two", 3, 1, {0, 90, 180}, 2, 1, {30, 150}},
+        {"down the rows too", 1, 3, {0, 90, 180}, 1, 2, {30, 150}},
+        {"a checkerboard into one, rounded half up", 2, 2, {0, 255, 255, 0}, 1, 1, {128}},
+        {"the same size", 2, 1, {7, 9}, 2, 1, {7, 9}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const QImage out = averagedDown(greys(c.width, c.height, c.levels), c.toWidth, c.toHeight);
+        ASSERT_EQ(out.size(), QSize(c.toWidth, c.toHeight));
+        EXPECT_EQ(redsOf(out), c.expected);
+        // The other primaries are averaged on their own.
+        EXPECT_EQ(qGreen(out.pixel(0, 0)), 255 - c.expected[0]);
+    }
+    EXPECT_TRUE(averagedDown(greys(2, 1, {1, 2}), 3, 1).isNull());
+    EXPECT_TRUE(averagedDown(greys(2, 1, {1, 2}), 0, 1).isNull());
+}
+
+TEST(EnlargedPicture, BlendsBetweenTexelCentresAndHoldsTheRim) {
+    const QImage out = enlargedPicture(greys(2, 1, {0, 255}), 4, 1);
+    ASSERT_EQ(out.size(), QSize(4, 1));
+    // New centres fall at -1/4, 1/4, 3/4 and 5/4 of a texel; past the rim
+    // the last texel holds.
+    EXPECT_EQ(redsOf(out), (std::vector<int>{0, 64, 191, 255}));
+    EXPECT_TRUE(enlargedPicture(greys(2, 1, {0, 255}), 1, 1).isNull());
+}
+
+TEST(PaintedPictures, TakeTheViewsSizeAndMoveTheCornersAlong) {
+    const QImage picture = greys(80, 60, std::vector<int>(80 * 60, 100));
+    const std::vector<PictureFrame> frames{{80, 60, 0}};
+    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
+    ASSERT_EQ(faces.texelsPerUnit.size(), 1u);
+    const double texels = faces.texelsPerUnit[0];
+    ASSERT_GT(texels, 0.0);
+    struct Case {
+        std::string name;
+        double factor; // the view's pixels per picture pixel
+        int width;
+        int height;
+    };
+    const std::vector<Case> table{
+        {"a quarter", 0.25, 20, 15},
+        {"near its own size", 1.05, 80, 60},
+        {"twice", 2.0, 160, 120},
+    };
+    const std::vector<QImage> images{picture};
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const PaintedPictures painted = paintedPictures(images, faces, c.factor * texels);
+        ASSERT_EQ(painted.images.size(), 1u);
+        EXPECT_EQ(painted.images[0].size(), QSize(c.width, c.height));
+        for (std::size_t k = 0; k < faces.faces.size(); ++k) {
+            EXPECT_EQ(painted.faces.faces[k].picture, faces.faces[k].picture);
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_DOUBLE_EQ(painted.faces.faces[k].corners[i].x,
+                                 faces.faces[k].corners[i].x * c.width / 80);
+                EXPECT_DOUBLE_EQ(painted.faces.faces[k].corners[i].y,
+                                 faces.faces[k].corners[i].y * c.height / 60);
+            }
+        }
+    }
+    // Far past any screen the enlargement stops at its budget; a view with
+    // no scale yet leaves the picture as it is.
+    const PaintedPictures far = paintedPictures(images, faces, 1e6 * texels);
+    EXPECT_GT(far.images[0].width(), 80);
+    EXPECT_LE(std::int64_t{far.images[0].width()} * far.images[0].height(), std::int64_t{1} << 23);
+    const PaintedPictures unshown = paintedPictures(images, faces, INFINITY);
+    EXPECT_EQ(unshown.images[0].cacheKey(), picture.cacheKey());
+}
+
+// One-pixel squares: unfiltered, a small ring shows them as noise of black
+// and white; averaged down, as an even grey.
+TEST(PaintedPictures, AFineCheckerboardOnASmallRingComesOutAnEvenGrey) {
+    QImage board(1024, 1024, QImage::Format_RGB32);
+    for (int y = 0; y < board.height(); ++y) {
+        for (int x = 0; x < board.width(); ++x) {
+            board.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    ExportSettings settings;
+    settings.width = 240;
+    settings.height = 200;
+    settings.edge = 40;
+    settings.pictures = {{"board.png", 0}};
+    ScenePictures pictures;
+    pictures.images = {board};
+    placeScenePictures(settings, pictures);
+    for (const std::int32_t turn : {0, 20, 300}) {
+        SCOPED_TRACE(turn);
+        settings.turn = turn;
+        Scene scene;
+        composeScene(settings, scene, &pictures);
+        const QImage painted = paintFrame(scene.frame, faceImagesOf(&pictures));
+        // Which pixels show a picture: the drawn faces, back to front, marked
+        // by whether they carry one.
+        QImage owners(painted.size(), QImage::Format_RGB32);
+        owners.fill(Qt::black);
+        QPainter marker(&owners);
+        marker.setPen(Qt::NoPen);
+        for (std::int32_t i = 0; i < scene.frame.drawnCount; ++i) {
+            const DrawnFace& d = scene.frame.faces[i];
+            const QPoint corners[3] = {{d.corners[0].x, d.corners[0].y},
+                                       {d.corners[1].x, d.corners[1].y},
+                                       {d.corners[2].x, d.corners[2].y}};
+            const bool carries = pictures.faces.faces[d.face].picture >= 0;
+            marker.setBrush(carries ? Qt::white : Qt::black);
+            marker.drawPolygon(corners, 3);
+        }
+        marker.end();
+        // Two pixels in from every edge, clear of the outlines.
+        const auto inside = [&](int x, int y) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    if (!owners.rect().contains(x + dx, y + dy) ||
+                        qRed(owners.pixel(x + dx, y + dy)) == 0) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        int seen = 0;
+        int worst = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                if (inside(x, y)) {
+                    ++seen;
+                    const QRgb p = painted.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(p) - 128), std::abs(qGreen(p) - 128),
+                                      std::abs(qBlue(p) - 128)});
+                }
+            }
+        }
+        EXPECT_GT(seen, 500);
+        EXPECT_LE(worst, 8);
+    }
+}
+
+} // namespace
+} // namespace kaleido
