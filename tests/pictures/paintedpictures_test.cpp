@@ -133,7 +133,7 @@ TEST(PaintedPictures, AFineCheckerboardOnASmallRingComesOutAnEvenGrey) {
     ExportSettings settings;
     settings.width = 240;
     settings.height = 200;
-    settings.edge = 40;
+    settings.scale = 3.0; // the ring some 200 pixels across
     settings.pictures = {{"board.png", 0}};
     ScenePictures pictures;
     pictures.images = {board};
@@ -144,8 +144,8 @@ TEST(PaintedPictures, AFineCheckerboardOnASmallRingComesOutAnEvenGrey) {
         Scene scene;
         composeScene(settings, scene, &pictures);
         const QImage painted = paintFrame(scene.frame, faceImagesOf(&pictures));
-        // Which pixels show a picture: the drawn faces, back to front, marked
-        // by whether they carry one.
+        // Which face shows at each pixel: the drawn faces, back to front, each
+        // in a colour of its own, those without a picture in black.
         QImage owners(painted.size(), QImage::Format_RGB32);
         owners.fill(Qt::black);
         QPainter marker(&owners);
@@ -156,16 +156,17 @@ TEST(PaintedPictures, AFineCheckerboardOnASmallRingComesOutAnEvenGrey) {
                                        {d.corners[1].x, d.corners[1].y},
                                        {d.corners[2].x, d.corners[2].y}};
             const bool carries = pictures.faces.faces[d.face].picture >= 0;
-            marker.setBrush(carries ? Qt::white : Qt::black);
+            marker.setBrush(QColor(carries ? qRgb(i + 1, 0, 0) : qRgb(0, 0, 0)));
             marker.drawPolygon(corners, 3);
         }
         marker.end();
-        // Two pixels in from every edge, clear of the outlines.
+        // Two pixels in from every edge of the face on top, clear of the outlines.
         const auto inside = [&](int x, int y) {
+            const QRgb face = owners.pixel(x, y);
             for (int dy = -2; dy <= 2; ++dy) {
                 for (int dx = -2; dx <= 2; ++dx) {
-                    if (!owners.rect().contains(x + dx, y + dy) ||
-                        qRed(owners.pixel(x + dx, y + dy)) == 0) {
+                    if (qRed(face) == 0 || !owners.rect().contains(x + dx, y + dy) ||
+                        owners.pixel(x + dx, y + dy) != face) {
                         return false;
                     }
                 }
