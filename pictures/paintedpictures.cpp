@@ -125,8 +125,11 @@ PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictur
             const double pixels = static_cast<double>(image.width()) * image.height();
             factor = std::max(1.0, std::min(factor, std::sqrt(EnlargedPixels / pixels)));
         }
+        // Up to cover the view, but down only as far as the budget allows.
         const auto side = [factor](int length) {
-            return std::max(1, static_cast<int>(std::ceil(length * factor)));
+            const double scaled = length * factor;
+            return std::max(
+                1, static_cast<int>(factor < 1.0 ? std::ceil(scaled) : std::floor(scaled)));
         };
         const int width = side(image.width());
         const int height = side(image.height());
