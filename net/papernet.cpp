@@ -1,5 +1,6 @@
 #include "papernet.h"
 
+#include "netplacement.h"
 #include "netrows.h"
 #include "plane.h"
 #include "rowpacking.h"
@@ -99,85 +100,124 @@ void addCuts(PaperNet& net, Joined& joined, const std::vector<int>& tabTri) {
     }
 }
 
+// The page's room for the net: inside the margins, above the reserve.
+struct Room {
+    Paper paper;
+    NetReserve reserve;
+
+    double top() const { return NetMargin; }
+    double left() const { return NetMargin; }
+    double right() const { return paper.width - NetMargin; }
+    double bottom(int page) const {
+        return paper.height - NetMargin - (page == 0 ? reserve.firstPage : reserve.otherPages);
+    }
+    // Upright, rows run across the page and stack downwards; turned, they
+    // run up the page and stack to the right.
+    NetFrame frame(bool turned) const {
+        const auto width = [this](int) { return right() - left(); };
+        const auto height = [this](int page) { return bottom(page) - top(); };
+        return turned ? NetFrame{height, width} : NetFrame{width, height};
+    }
+    // A quarter turn keeps the printed side up.
+    Point2 toPage(Point2 p, int page, bool turned) const {
+        return turned ? Point2{left() + p.y, bottom(page) - p.x}
+                      : Point2{left() + p.x, top() + p.y};
+    }
+};
+
+// Each page's pieces moved together into the middle of its room.
+void centrePages(PaperNet& net, const Room& room) {
+    std::vector<Box> boxes(static_cast<std::size_t>(net.pages));
+    for (const NetTriangle& t : net.triangles) {
+        for (const Point2& p : t.corners) {
+            boxes[static_cast<std::size_t>(t.page)].add(p);
+        }
+    }
+    for (const NetTab& tab : net.tabs) {
+        for (const Point2& p : tab.outline) {
+            boxes[static_cast<std::size_t>(tab.page)].add(p);
+        }
+    }
+    std::vector<Point2> shifts;
+    for (int page = 0; page < net.pages; ++page) {
+        const Box& box = boxes[static_cast<std::size_t>(page)];
+        shifts.push_back({0.5 * (room.left() + room.right() - box.minX - box.maxX),
+                          0.5 * (room.top() + room.bottom(page) - box.minY - box.maxY)});
+    }
+    for (NetTriangle& t : net.triangles) {
+        for (Point2& p : t.corners) {
+            p = p + shifts[static_cast<std::size_t>(t.page)];
+        }
+    }
+    for (NetTab& tab : net.tabs) {
+        for (Point2& p : tab.outline) {
+            p = p + shifts[static_cast<std::size_t>(tab.page)];
+        }
+    }
+}
+
 } // namespace
 
 std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm,
-                                       NetReserve reserve) {
+                                       NetReserve reserve, int maxPages) {
     const int n = model.VertexCount / 2;
-    if (n < 3 || model.FaceCount != 4 * n || model.EdgeLength == 0 || !(hingeMm > 0.0)) {
+    if (n < 3 || model.FaceCount != 4 * n || model.EdgeLength == 0 || !(hingeMm > 0.0) ||
+        !std::isfinite(hingeMm)) {
         return std::nullopt;
     }
     const double hinge = 2.0 * std::abs(static_cast<double>(model.EdgeLength));
     const double tabMm = TabShare * hingeMm < MaxTabMm ? TabShare * hingeMm : MaxTabMm;
     const RowBuilder bd{model, n, hingeMm / hinge, tabMm};
-    const double usableW = paper.width - 2.0 * NetMargin;
-    // The lowest a piece may reach on a page.
-    const auto bottom = [&](int page) {
-        return paper.height - NetMargin - (page == 0 ? reserve.firstPage : reserve.otherPages);
-    };
+    const Room room{paper, reserve};
+
+    // Held upright or turned, whichever takes fewer pages; then the rows
+    // spread evenly over those pages.
+    std::optional<std::vector<PlacedRow>> rows;
+    bool turned = false;
+    for (const bool turn : {false, true}) {
+        auto tried = placeRows(bd, room.frame(turn), 0, maxPages);
+        if (tried && (!rows || tried->back().page < rows->back().page)) {
+            rows = std::move(tried);
+            turned = turn;
+        }
+    }
+    if (!rows) {
+        return std::nullopt;
+    }
+    const int pages = rows->back().page + 1;
+    if (pages > 1) {
+        if (auto even = placeRows(bd, room.frame(turned), pages, pages)) {
+            rows = std::move(even);
+        }
+    }
 
     PaperNet net;
     net.width = paper.width;
     net.height = paper.height;
     net.scale = bd.scale;
     net.hingeMm = hingeMm;
-    int page = 0;
-    double rowTop = NetMargin;
-    std::vector<std::vector<Point2>> placed; // the pieces on the current page
-    std::vector<int> tabTri;                 // the triangle index of every tab, for its cuts
-    for (int first = 0; first < n;) {
-        // As many tetrahedra as the width holds.
-        std::optional<Row> fits;
-        int last = first;
-        for (int end = first; end < n; ++end) {
-            Row row = buildRow(bd, first, end);
-            const Box box = rowBox(row, tabMm);
-            if (box.maxX - box.minX > usableW) {
-                break;
-            }
-            fits = std::move(row);
-            last = end;
-        }
-        if (!fits) {
-            return std::nullopt;
-        }
-        const Box box = rowBox(*fits, tabMm);
-        // The row's sawtooth top slides into the notches of the rows above.
-        const std::vector<std::vector<Point2>> pieces = rowPieces(*fits, tabMm);
-        const double dx = NetMargin - box.minX;
-        double dy = lowestFree(placed, pieces, dx, rowTop - box.minY);
-        if (dy + box.maxY > bottom(page)) {
-            if (placed.empty()) {
-                return std::nullopt; // not even on a page of its own
-            }
-            ++page;
-            placed.clear();
-            dy = NetMargin - box.minY;
-            if (dy + box.maxY > bottom(page)) {
-                return std::nullopt;
-            }
-        }
-        const Point2 shift{dx, dy};
-        rowTop = dy + box.minY;
-        for (const auto& piece : pieces) {
-            placed.emplace_back();
-            for (const Point2& q : piece) {
-                placed.back().push_back(q + shift);
-            }
-        }
+    net.pages = pages;
+    std::vector<int> tabTri; // the triangle index of every tab, for its cuts
+    for (const PlacedRow& placed : *rows) {
+        const Row& row = placed.row;
+        const auto onPage = [&](Point2 p) {
+            return room.toPage(p + placed.shift, placed.page, turned);
+        };
         const int base = static_cast<int>(net.triangles.size());
-        for (std::size_t k = 0; k < fits->tris.size(); ++k) {
-            const Tri& t = fits->tris[k];
-            const TFace& f = model.Faces[static_cast<std::size_t>(fits->faces[k])];
-            NetTriangle out{
-                f.Id, {foldVertex(f.A, n), foldVertex(f.B, n), foldVertex(f.C, n)}, page, {}};
-            out.corners = {at(t, f.A) + shift, at(t, f.B) + shift, at(t, f.C) + shift};
+        for (std::size_t k = 0; k < row.tris.size(); ++k) {
+            const Tri& t = row.tris[k];
+            const TFace& f = model.Faces[static_cast<std::size_t>(row.faces[k])];
+            NetTriangle out{f.Id,
+                            {foldVertex(f.A, n), foldVertex(f.B, n), foldVertex(f.C, n)},
+                            placed.page,
+                            {}};
+            out.corners = {onPage(at(t, f.A)), onPage(at(t, f.B)), onPage(at(t, f.C))};
             net.triangles.push_back(out);
         }
-        for (const RowTab& tab : fits->tabs) {
-            const Tri& t = fits->tris[static_cast<std::size_t>(tab.tri)];
-            NetTab out{page,
-                       fits->faces[static_cast<std::size_t>(tab.tri)],
+        for (const RowTab& tab : row.tabs) {
+            const Tri& t = row.tris[static_cast<std::size_t>(tab.tri)];
+            NetTab out{placed.page,
+                       row.faces[static_cast<std::size_t>(tab.tri)],
                        {foldVertex(tab.edge[0], n), foldVertex(tab.edge[1], n)},
                        tab.glueTo,
                        0,
@@ -185,15 +225,13 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
                        {},
                        {}};
             for (const Point2& p : tabOutline(t, tab.edge, tabMm)) {
-                out.outline.push_back(p + shift);
+                out.outline.push_back(onPage(p));
             }
             net.tabs.push_back(out);
             tabTri.push_back(base + tab.tri);
         }
-        first = last + 1;
     }
-    net.pages = page + 1;
-
+    centrePages(net, room);
     numberTabs(net);
     Joined joined = addTriangleFolds(net);
     addCuts(net, joined, tabTri);
@@ -204,8 +242,8 @@ int largestFittingHingeMm(const KaleidoModel& model, Paper paper, int maxPages,
                           NetReserve reserve) {
     const double side = paper.width < paper.height ? paper.width : paper.height;
     for (int h = static_cast<int>(side - 2.0 * NetMargin); h >= 1; --h) {
-        const auto net = layoutPaperNet(model, paper, h, reserve);
-        if (net && (maxPages == 0 || net->pages <= maxPages)) {
+        const auto net = layoutPaperNet(model, paper, h, reserve, maxPages);
+        if (net) {
             return h;
         }
     }

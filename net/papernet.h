@@ -14,8 +14,8 @@
 // hinge. Columns follow each other along a row as long as the page width
 // allows; a row ends with two tabs on the last column's hinge, which go under
 // the first faces of the next row. Each row slides up into the notches of
-// the sawtooth edge above it, 1 mm clear. The ring's closing join (last
-// tetrahedron to the first) carries the same two tabs, but they are glued onto the
+// the sawtooth edge above it, RowGapMm clear, upright or turned on the page. The ring's closing
+// join (last tetrahedron to the first) carries the same two tabs, but they are glued onto the
 // printed side of the first tetrahedron's faces: by then every tetrahedron is
 // closed, and a tab inside one could not be pressed, while one on top of a
 // face can be pressed from outside against the stiff face.
@@ -93,9 +93,11 @@ struct PaperNet {
 
 // The net of a built rigid ring (any pose: the tetrahedra are rigid) with
 // hinge edges hingeMm long, or nothing when a row or the hinge does not fit
-// the paper (above the reserve) or the model holds no ring.
+// the paper (above the reserve), the net needs more than maxPages (0: any),
+// or the model holds no ring. Each page's pieces stand in the middle of its
+// room, at least RowGapMm apart between rows.
 std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm,
-                                       NetReserve reserve = {});
+                                       NetReserve reserve = {}, int maxPages = 0);
 
 // Below this a one-page net gets fiddly to fold, and more pages are better.
 inline constexpr int MinOnePageHingeMm = 20;

@@ -9,8 +9,8 @@
 
 namespace kaleido {
 
-// Between the pieces of two rows, so that no edges meet by chance.
-inline constexpr double RowGapMm = 1.0;
+// Between the cut lines of two rows, so that scissors go between them.
+inline constexpr double RowGapMm = 3.0;
 
 struct Box {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
@@ -24,7 +24,7 @@ Box rowBox(const Row& row, double tabMm);
 std::vector<std::vector<Point2>> rowPieces(const Row& row, double tabMm);
 
 // The smallest dy >= from at which no piece, moved by (dx, dy), comes
-// closer than RowGapMm (vertically) to a placed one.
+// closer than RowGapMm to a placed one.
 double lowestFree(const std::vector<std::vector<Point2>>& placed,
                   const std::vector<std::vector<Point2>>& pieces, double dx, double from);
 
