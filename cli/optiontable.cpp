@@ -3,6 +3,7 @@
 #include "exportfailure.h"
 #include "facepictures.h"
 #include "options.h"
+#include "papernet.h"
 
 #include <cctype>
 #include <charconv>
@@ -167,6 +168,11 @@ const std::vector<OptionSpec>& optionTable() {
          [](ExportOptions& r, std::string_view v) {
              double mm = 1.0;
              auto error = parsePositive("--hinge-mm", v, mm);
+             if (!error && mm < MinHingeMm) {
+                 error = "--hinge-mm: " + quoteArgument(v) +
+                         " is too small; the smallest hinge is " + std::to_string(MinHingeMm) +
+                         " mm";
+             }
              r.hingeMm = mm;
              return error;
          },

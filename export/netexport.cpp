@@ -17,6 +17,8 @@ namespace {
 
 using Kind = ExportFailure::Kind;
 
+constexpr const char* NotFinite = "the net's measures are not finite numbers";
+
 Paper paperSize(NetPaper paper) {
     return paper == NetPaper::Letter ? PaperLetter : PaperA4;
 }
@@ -65,6 +67,10 @@ std::optional<ExportFailure> layoutNet(const NetRequest& request, std::optional<
     KaleidoModel model;
     if (!buildNetModel(request.settings, model)) {
         return netEncodingFailure(request, "these settings make no rigid ring to fold");
+    }
+    if (request.hingeMm && !(*request.hingeMm >= MinHingeMm)) {
+        return encodingFailure(request, "a hinge below " + std::to_string(MinHingeMm) +
+                                            " mm leaves no room for the tabs");
     }
     const Paper paper = paperSize(request.paper);
     const NetReserve reserve = netPageReserve(request.settings.count, paper);
@@ -122,7 +128,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
     }
     if (request.format == OutputFormat::Json) {
         bytes = toBytes(netToJson(*net));
-        return std::nullopt;
+        return bytes.isEmpty() ? std::optional(encodingFailure(request, NotFinite)) : std::nullopt;
     }
     std::vector<NetPage> pages;
     if (auto failure = describePages(request, *net, pages)) {
@@ -130,7 +136,7 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
     }
     if (request.format == OutputFormat::Svg) {
         bytes = toBytes(netPageToSvg(pages.front(), request.pictures));
-        return std::nullopt;
+        return bytes.isEmpty() ? std::optional(encodingFailure(request, NotFinite)) : std::nullopt;
     }
     bytes = netToPdf(pages, request.pictures, request.createdAt);
     if (bytes.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "framepainter.h"
 #include "netfont.h"
+#include "netpicturecrop.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -57,16 +59,21 @@ void drawPage(QPainter& painter, const NetPage& page, std::span<const QImage> pi
         painter.fillPath(polygon(fill.outline.data(), fill.outline.size()), toQColor(fill.colour));
     }
     for (const NetPicturePiece& piece : page.pictures) {
-        const QImage& image = pictures[static_cast<std::size_t>(piece.picture)];
+        const NetPictureCrop crop =
+            cropNetPicture(piece, pictures[static_cast<std::size_t>(piece.picture)]);
+        if (crop.image.isNull()) {
+            continue;
+        }
         painter.save();
-        painter.setClipPath(polygon(piece.triangle.data(), piece.triangle.size()));
-        const auto& t = piece.transform;
-        painter.setTransform(QTransform(t[0] * NetDotsPerMm, t[1] * NetDotsPerMm,
-                                        t[2] * NetDotsPerMm, t[3] * NetDotsPerMm,
-                                        t[4] * NetDotsPerMm, t[5] * NetDotsPerMm),
-                             true);
-        painter.drawImage(QPointF(0.0, 0.0), image);
+        painter.setClipPath(polygon(piece.outline.data(), piece.outline.size()));
+        painter.drawImage(QRectF(device(crop.topLeft),
+                                 QSizeF(crop.widthMm * NetDotsPerMm, crop.heightMm * NetDotsPerMm)),
+                          crop.image);
         painter.restore();
+    }
+    for (const NetFill& plate : page.plates) {
+        painter.fillPath(polygon(plate.outline.data(), plate.outline.size()),
+                         toQColor(plate.colour));
     }
     for (const NetStroke& stroke : page.strokes) {
         painter.setPen(penFor(stroke.kind));
@@ -178,6 +185,9 @@ void setCreationDate(QByteArray& pdf, std::int64_t seconds) {
 
 bool drawNetPages(QPagedPaintDevice& device, const std::vector<NetPage>& pages,
                   std::span<const QImage> pictures) {
+    if (!std::all_of(pages.begin(), pages.end(), finiteNetPage)) {
+        return false;
+    }
     QPainter painter(&device);
     if (!painter.isActive()) {
         return false;
@@ -201,7 +211,7 @@ bool drawNetPages(QPagedPaintDevice& device, const std::vector<NetPage>& pages,
 
 QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> pictures,
                     std::optional<std::int64_t> createdAt) {
-    if (pages.empty()) {
+    if (pages.empty() || !std::all_of(pages.begin(), pages.end(), finiteNetPage)) {
         return {};
     }
     QByteArray pdf;

@@ -23,8 +23,9 @@ namespace kaleido {
 bool drawNetPages(QPagedPaintDevice& device, const std::vector<NetPage>& pages,
                   std::span<const QImage> pictures);
 
-// Needs fontsReady (netfont.h). Empty when the PDF could not be made. The
-// creation date is `createdAt` (seconds since 1970 UTC) when given, else now.
+// Needs fontsReady (netfont.h). Empty when the PDF could not be made, or a
+// number on a page is not finite. The creation date is `createdAt` (seconds
+// since 1970 UTC) when given, else now.
 QByteArray netToPdf(const std::vector<NetPage>& pages, std::span<const QImage> pictures,
                     std::optional<std::int64_t> createdAt = std::nullopt);
 

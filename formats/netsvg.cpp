@@ -1,12 +1,13 @@
 #include "netsvg.h"
 
 #include "netfont.h"
+#include "netpicturecrop.h"
 
 #include <QBuffer>
 #include <QByteArray>
 
 #include <charconv>
-#include <set>
+#include <vector>
 
 namespace kaleido {
 namespace {
@@ -65,12 +66,12 @@ template <typename Points> std::string points(const Points& list) {
     return out;
 }
 
-std::string pngBase64(const QImage& image) {
+std::string embedded(const QImage& image) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return png.toBase64().toStdString();
+    return "data:image/png;base64," + png.toBase64().toStdString();
 }
 
 std::string strokeGroup(const NetPage& page, NetLineKind kind) {
@@ -97,6 +98,9 @@ std::string strokeGroup(const NetPage& page, NetLineKind kind) {
 } // namespace
 
 std::string netPageToSvg(const NetPage& page, std::span<const QImage> pictures) {
+    if (!finiteNetPage(page)) {
+        return {};
+    }
     const std::string w = mm(page.width);
     const std::string h = mm(page.height);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -104,22 +108,15 @@ std::string netPageToSvg(const NetPage& page, std::span<const QImage> pictures) 
                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"" +
                       w + "mm\" height=\"" + h + "mm\" viewBox=\"0 0 " + w + " " + h + "\">\n";
     out += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+    std::vector<NetPictureCrop> crops;
+    for (const NetPicturePiece& piece : page.pictures) {
+        crops.push_back(cropNetPicture(piece, pictures[static_cast<std::size_t>(piece.picture)]));
+    }
     if (!page.pictures.empty()) {
         out += "<defs>\n";
-        std::set<int> embedded;
-        for (const NetPicturePiece& piece : page.pictures) {
-            if (!embedded.insert(piece.picture).second) {
-                continue;
-            }
-            const QImage& image = pictures[static_cast<std::size_t>(piece.picture)];
-            out += "<image id=\"picture" + std::to_string(piece.picture) + "\" width=\"" +
-                   std::to_string(image.width()) + "\" height=\"" + std::to_string(image.height()) +
-                   "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64," +
-                   pngBase64(image) + "\"/>\n";
-        }
         for (std::size_t k = 0; k < page.pictures.size(); ++k) {
             out += "<clipPath id=\"face" + std::to_string(k) + "\"><polygon points=\"" +
-                   points(page.pictures[k].triangle) + "\"/></clipPath>\n";
+                   points(page.pictures[k].outline) + "\"/></clipPath>\n";
         }
         out += "</defs>\n";
     }
@@ -127,17 +124,19 @@ std::string netPageToSvg(const NetPage& page, std::span<const QImage> pictures) 
         out += "<polygon points=\"" + points(fill.outline) + "\" fill=\"" + colour(fill.colour) +
                "\"/>\n";
     }
-    for (std::size_t k = 0; k < page.pictures.size(); ++k) {
-        const NetPicturePiece& piece = page.pictures[k];
-        std::string matrix;
-        for (std::size_t j = 0; j < piece.transform.size(); ++j) {
-            // The map's scale is picture pixels to millimetres: more digits.
-            char text[40];
-            const auto end = std::to_chars(text, text + sizeof text, piece.transform[j]);
-            matrix += (j ? " " : "") + std::string(text, end.ptr);
+    for (std::size_t k = 0; k < crops.size(); ++k) {
+        const NetPictureCrop& crop = crops[k];
+        if (crop.image.isNull()) {
+            continue;
         }
-        out += "<g clip-path=\"url(#face" + std::to_string(k) + ")\"><use xlink:href=\"#picture" +
-               std::to_string(piece.picture) + "\" transform=\"matrix(" + matrix + ")\"/></g>\n";
+        out += "<image clip-path=\"url(#face" + std::to_string(k) + ")\" x=\"" +
+               mm(crop.topLeft.x) + "\" y=\"" + mm(crop.topLeft.y) + "\" width=\"" +
+               mm(crop.widthMm) + "\" height=\"" + mm(crop.heightMm) +
+               "\" preserveAspectRatio=\"none\" xlink:href=\"" + embedded(crop.image) + "\"/>\n";
+    }
+    for (const NetFill& plate : page.plates) {
+        out += "<polygon points=\"" + points(plate.outline) + "\" fill=\"" + colour(plate.colour) +
+               "\"/>\n";
     }
     for (NetLineKind kind : {NetLineKind::Cut, NetLineKind::Fold, NetLineKind::Hinge}) {
         out += strokeGroup(page, kind);

@@ -12,6 +12,7 @@
 
 namespace kaleido {
 
+// Empty when a number on the page is not finite: no file may hold one.
 std::string netPageToSvg(const NetPage& page, std::span<const QImage> pictures);
 
 } // namespace kaleido

@@ -1,6 +1,7 @@
 #include "papernet.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace kaleido {
@@ -32,9 +33,40 @@ void points(std::string& out, const Point2* p, std::size_t count) {
     out += ']';
 }
 
+bool finite(Point2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Every number the file would hold.
+bool allFinite(const PaperNet& net) {
+    bool ok = std::isfinite(net.width) && std::isfinite(net.height) && std::isfinite(net.scale) &&
+              std::isfinite(net.hingeMm);
+    for (const NetTriangle& t : net.triangles) {
+        for (const Point2& p : t.corners) {
+            ok = ok && finite(p);
+        }
+    }
+    for (const NetTab& t : net.tabs) {
+        for (const Point2& p : t.outline) {
+            ok = ok && finite(p);
+        }
+        ok = ok && finite(t.mark);
+    }
+    for (const NetFold& f : net.folds) {
+        ok = ok && finite(f.a) && finite(f.b);
+    }
+    for (const NetCut& c : net.cuts) {
+        ok = ok && finite(c.a) && finite(c.b);
+    }
+    return ok;
+}
+
 } // namespace
 
 std::string netToJson(const PaperNet& net) {
+    if (!allFinite(net)) {
+        return {};
+    }
     std::string out = "{\"unit\": \"mm\", \"paper\": {\"width\": ";
     number(out, net.width);
     out += ", \"height\": ";

@@ -2,6 +2,7 @@
 
 #include "facequarters.h"
 #include "frame.h"
+#include "nettabs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@ namespace {
 // the picture's pixels) lay nothing onto their triangle.
 constexpr double FlatPicture = 1e-9;
 constexpr std::uint32_t Black = 0x000000;
-constexpr std::uint32_t TabColour = 0xEEEEEE;
 constexpr std::uint32_t FoldColour = 0x404040;
 
 // The foot line: the scale bar and its label, the hinge and the page.
@@ -33,10 +33,6 @@ constexpr double StepNumberMm = 8.5;   // where a step's number starts
 constexpr double StepTextMm = 12.5;    // where its text starts
 constexpr double BaselineShare = 0.36; // of the size, from a text's middle down to its baseline
 constexpr double DescentShare = 0.3;   // of the size, below the baseline
-
-constexpr double MaxNumberMm = 3.2;
-constexpr double NumberShareOfTab = 0.55;
-constexpr double NumberWidthShareOfTab = 0.8;
 
 // The guide is wrapped by an estimate of the widths, the same on every
 // system, so that the room it takes, and so the net's layout and its JSON,
@@ -122,7 +118,9 @@ GuideLayout layoutGuide(const NetGuide& guide, bool multiPage, double x, double 
                                 StepTextMm - StepNumberMm});
         paragraph(step.text, StepTextMm);
     }
-    paragraph(guide.note, 0.0);
+    if (!guide.note.empty()) {
+        paragraph(guide.note, 0.0);
+    }
     if (multiPage) {
         paragraph(guide.multiPage, 0.0);
     }
@@ -132,34 +130,6 @@ GuideLayout layoutGuide(const NetGuide& guide, bool multiPage, double x, double 
 
 double footTop(Paper paper) {
     return paper.height - NetMargin - FootMm;
-}
-
-Point2 centre(const std::vector<Point2>& points) {
-    Point2 sum{0.0, 0.0};
-    for (const Point2& p : points) {
-        sum = {sum.x + p.x, sum.y + p.y};
-    }
-    const double k = 1.0 / static_cast<double>(points.size());
-    return {k * sum.x, k * sum.y};
-}
-
-NetText centredText(std::string text, Point2 middle, double size, const TextWidth& measure) {
-    const double width = measure(text, size, false);
-    return {std::move(text),
-            {middle.x - 0.5 * width, middle.y + BaselineShare * size},
-            size,
-            width,
-            false};
-}
-
-// How far the tab reaches out from its edge.
-double tabDepth(const NetTab& tab) {
-    const Point2 a = tab.outline[0];
-    const Point2 b = tab.outline[1];
-    const Point2 c = tab.outline.back();
-    const double ex = b.x - a.x;
-    const double ey = b.y - a.y;
-    return std::abs(ex * (c.y - a.y) - ey * (c.x - a.x)) / std::hypot(ex, ey);
 }
 
 // The map that takes the picture's three corners onto the triangle's, or
@@ -212,6 +182,27 @@ const NetLineStyle& netLineStyle(NetLineKind kind) {
     return styles[static_cast<int>(kind)];
 }
 
+bool finiteNetPage(const NetPage& page) {
+    const auto finite = [](Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    bool ok = std::isfinite(page.width) && std::isfinite(page.height);
+    for (const NetFill& fill : page.fills) {
+        ok = ok && std::all_of(fill.outline.begin(), fill.outline.end(), finite);
+    }
+    for (const NetPicturePiece& piece : page.pictures) {
+        ok = ok && std::all_of(piece.outline.begin(), piece.outline.end(), finite) &&
+             std::all_of(piece.transform.begin(), piece.transform.end(),
+                         [](double v) { return std::isfinite(v); });
+    }
+    for (const NetStroke& stroke : page.strokes) {
+        ok = ok && finite(stroke.a) && finite(stroke.b);
+    }
+    for (const NetText& text : page.texts) {
+        ok = ok && finite(text.baseline) && std::isfinite(text.sizeMm) &&
+             std::isfinite(text.widthMm);
+    }
+    return ok;
+}
+
 NetReserve netPageReserve(int tetrahedra, Paper paper) {
     const double usable = paper.width - 2.0 * NetMargin;
     double guide = 0.0;
@@ -235,42 +226,27 @@ std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,
     const auto pageOf = [&](int number) -> NetPage& {
         return pages[static_cast<std::size_t>(number)];
     };
+    std::vector<FacePrint> prints;
+    bool blues = false;
     for (const NetTriangle& t : net.triangles) {
         const std::size_t face = static_cast<std::size_t>(t.face);
         const int quarter = face < look.quarters.size() ? look.quarters[face] : 0;
+        FacePrint print{fillColour(quarterShade(quarter)), std::nullopt};
         NetPage& page = pageOf(t.page);
-        page.fills.push_back(
-            {{t.corners.begin(), t.corners.end()}, fillColour(quarterShade(quarter))});
-        if (look.pictures == nullptr || face >= look.pictures->faces.size()) {
-            continue;
-        }
-        const FacePicture& piece = look.pictures->faces[face];
-        if (piece.picture < 0 || piece.picture >= look.pictureCount) {
-            continue;
-        }
-        if (const auto map = affineMap(piece.corners, t.corners)) {
-            page.pictures.push_back({piece.picture, t.corners, *map});
-        }
-    }
-    for (const NetTab& tab : net.tabs) {
-        NetPage& page = pageOf(tab.page);
-        page.fills.push_back({tab.outline, TabColour});
-        const std::string number =
-            tab.outside ? "(" + std::to_string(tab.number) + ")" : std::to_string(tab.number);
-        // Across the tab, whichever way it runs.
-        const double depth = tabDepth(tab);
-        double size = std::min(MaxNumberMm, NumberShareOfTab * depth);
-        const double width = measure(number, size, false);
-        if (width > NumberWidthShareOfTab * depth) {
-            size *= NumberWidthShareOfTab * depth / width;
-        }
-        page.texts.push_back(centredText(number, centre(tab.outline), size, measure));
-        for (const NetTriangle& t : net.triangles) {
-            if (t.face == tab.glueTo) {
-                pageOf(t.page).texts.push_back(centredText(number, tab.mark, size, measure));
+        page.fills.push_back({{t.corners.begin(), t.corners.end()}, print.colour});
+        const FacePicture* piece = look.pictures != nullptr && face < look.pictures->faces.size()
+                                       ? &look.pictures->faces[face]
+                                       : nullptr;
+        if (piece != nullptr && piece->picture >= 0 && piece->picture < look.pictureCount) {
+            if (const auto map = affineMap(piece->corners, t.corners)) {
+                print.picture = {piece->picture, {t.corners.begin(), t.corners.end()}, *map};
+                page.pictures.push_back(*print.picture);
             }
         }
+        blues = blues || !print.picture;
+        prints.push_back(std::move(print));
     }
+    drawTabs(pages, net, prints, measure);
     for (const NetFold& fold : net.folds) {
         pageOf(fold.page).strokes.push_back(
             {fold.hinge ? NetLineKind::Hinge : NetLineKind::Fold, fold.a, fold.b});
@@ -284,8 +260,12 @@ std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,
     if (!pages.empty()) {
         const double top =
             net.height - NetMargin - netPageReserve(tetrahedra, paper).firstPage + GapMm;
+        NetGuide words = look.guide;
+        if (!blues) {
+            words.note.clear(); // it speaks of the blues
+        }
         const GuideLayout guide =
-            layoutGuide(look.guide, net.pages > 1, NetMargin, top, net.width - 2.0 * NetMargin);
+            layoutGuide(words, net.pages > 1, NetMargin, top, net.width - 2.0 * NetMargin);
         NetPage& first = pages.front();
         first.strokes.insert(first.strokes.end(), guide.samples.begin(), guide.samples.end());
         for (const GuideLine& line : guide.lines) {

@@ -3,8 +3,8 @@
 // page's top-left corner: the one description that the PDF and the SVG
 // writers both draw, so that they cannot disagree. Drawn in this order:
 // fills (faces in their quarter's blue, tabs, the scale bar), the pictures'
-// pieces, the lines, the texts. Plain C++: the caller, who knows the font,
-// says how wide a text is.
+// pieces, the plates behind numbers, the lines, the texts. Plain C++: the caller, who knows the
+// font, says how wide a text is.
 
 #include "facepictures.h"
 #include "netguide.h"
@@ -41,10 +41,10 @@ const NetLineStyle& netLineStyle(NetLineKind kind);
 
 // A face's piece of a picture: picture pixels mapped onto the page by
 // x' = t[0] x + t[2] y + t[4], y' = t[1] x + t[3] y + t[5], clipped to the
-// face's triangle.
+// face's triangle, or to a closing tab that covers part of that face.
 struct NetPicturePiece {
     int picture;
-    std::array<Point2, 3> triangle;
+    std::vector<Point2> outline;
     std::array<double, 6> transform;
 };
 
@@ -61,6 +61,7 @@ struct NetPage {
     double height = 0.0;
     std::vector<NetFill> fills;
     std::vector<NetPicturePiece> pictures;
+    std::vector<NetFill> plates; // behind the numbers that stand on pictures
     std::vector<NetStroke> strokes;
     std::vector<NetText> texts;
 };
@@ -83,6 +84,9 @@ struct NetLook {
     const FacePictures* pictures = nullptr; // optional
     int pictureCount = 0;                   // pictures the writers hold; others stay plain
 };
+
+// Whether every number on the page is finite, as every file must hold.
+bool finiteNetPage(const NetPage& page);
 
 // The pages of a net laid out with netPageReserve's room.
 std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look, const TextWidth& width);

@@ -5,6 +5,7 @@
 #include "plane.h"
 #include "rowpacking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -16,8 +17,9 @@ namespace {
 constexpr double MaxTabMm = 7.0;
 constexpr double TabShare = 0.2; // of the hinge
 
-// Numbers in strip order; the mark sits on the glued face near the edge.
-void numberTabs(PaperNet& net) {
+// Numbers in strip order; the mark sits on the glued face near the middle
+// of the edge, half a tab in: where a tab glued on top covers it.
+void numberTabs(PaperNet& net, double tabMm) {
     for (std::size_t k = 0; k < net.tabs.size(); ++k) {
         NetTab& tab = net.tabs[k];
         tab.number = static_cast<int>(k) + 1;
@@ -36,7 +38,11 @@ void numberTabs(PaperNet& net) {
                 }
             }
             const Point2 mid = 0.5 * (a + b);
-            tab.mark = mid + 0.25 * (c - mid);
+            const Point2 along = (1.0 / length(b - a)) * (b - a);
+            Point2 in{-along.y, along.x};
+            const double height = dot(c - a, in);
+            in = height < 0.0 ? -1.0 * in : in;
+            tab.mark = mid + std::min(0.5 * tabMm, 0.25 * std::abs(height)) * in;
         }
         net.folds.push_back(
             {tab.page, tab.outline[0], tab.outline[1], tab.edge[0] / 2 == tab.edge[1] / 2, true});
@@ -161,7 +167,7 @@ void centrePages(PaperNet& net, const Room& room) {
 std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm,
                                        NetReserve reserve, int maxPages) {
     const int n = model.VertexCount / 2;
-    if (n < 3 || model.FaceCount != 4 * n || model.EdgeLength == 0 || !(hingeMm > 0.0) ||
+    if (n < 3 || model.FaceCount != 4 * n || model.EdgeLength == 0 || !(hingeMm >= MinHingeMm) ||
         !std::isfinite(hingeMm)) {
         return std::nullopt;
     }
@@ -232,7 +238,7 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
         }
     }
     centrePages(net, room);
-    numberTabs(net);
+    numberTabs(net, tabMm);
     Joined joined = addTriangleFolds(net);
     addCuts(net, joined, tabTri);
     return net;
@@ -241,7 +247,7 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
 int largestFittingHingeMm(const KaleidoModel& model, Paper paper, int maxPages,
                           NetReserve reserve) {
     const double side = paper.width < paper.height ? paper.width : paper.height;
-    for (int h = static_cast<int>(side - 2.0 * NetMargin); h >= 1; --h) {
+    for (int h = static_cast<int>(side - 2.0 * NetMargin); h >= MinHingeMm; --h) {
         const auto net = layoutPaperNet(model, paper, h, reserve, maxPages);
         if (net) {
             return h;

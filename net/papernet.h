@@ -99,6 +99,9 @@ struct PaperNet {
 std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, double hingeMm,
                                        NetReserve reserve = {}, int maxPages = 0);
 
+// Below this the tabs and their numbers no longer fit, and no net is made.
+inline constexpr int MinHingeMm = 5;
+
 // Below this a one-page net gets fiddly to fold, and more pages are better.
 inline constexpr int MinOnePageHingeMm = 20;
 
@@ -113,7 +116,8 @@ int largestFittingHingeMm(const KaleidoModel& model, Paper paper, int maxPages,
                           NetReserve reserve = {});
 
 // {"unit": "mm", "paper": {...}, "scale": .., "pages": .., "triangles": [..],
-// "tabs": [..], "folds": [..], "cuts": [..]}, numbers in their shortest round-trip form.
+// "tabs": [..], "folds": [..], "cuts": [..]}, numbers in their shortest round-trip form;
+// empty when a number is not finite, which no file may hold.
 std::string netToJson(const PaperNet& net);
 
 } // namespace kaleido

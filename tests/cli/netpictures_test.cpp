@@ -130,27 +130,56 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(NetPictureRun, TheSvgEmbedsEachPictureOnce) {
-    const std::string a = writeFile(dir, "a.png", test::pngBytes(test::gradient(40, 30)));
-    const std::string b = writeFile(dir, "b.png", test::pngBytes(test::gradient(30, 40, true)));
+// Each face that carries a picture, and each closing tab over one, embeds
+// its own piece, clipped to its outline.
+TEST_F(NetPictureRun, TheSvgEmbedsEachFacesPieceOnce) {
+    const QImage imageA = test::gradient(40, 30);
+    const QImage imageB = test::gradient(30, 40, true);
+    const std::string a = writeFile(dir, "a.png", test::pngBytes(imageA));
+    const std::string b = writeFile(dir, "b.png", test::pngBytes(imageB));
     const struct {
-        std::vector<std::string> pictures;
-        int embedded;
-    } cases[] = {{{a}, 1}, {{a, b}, 2}, {{a, b, a + "@200"}, 3}};
+        std::vector<PictureChoice> pictures;
+        std::vector<QImage> images;
+    } cases[] = {
+        {{{a, 0}}, {imageA}},
+        {{{a, 0}, {b, 90}}, {imageA, imageB}},
+        {{{a, 0}, {b, 90}, {a, 200}}, {imageA, imageB, imageA}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.embedded);
+        SCOPED_TRACE(c.pictures.size());
         std::vector<std::string> args{"-q", "--rigid", "--net", "--count", "8"};
-        for (const std::string& picture : c.pictures) {
-            args.insert(args.end(), {"--picture", picture});
+        for (const PictureChoice& picture : c.pictures) {
+            args.insert(args.end(),
+                        {"--picture", picture.path + "@" + std::to_string(picture.turn)});
         }
-        args.insert(args.end(), {"-o", path("net.svg")});
-        const ExportRun run = runExport(args);
-        ASSERT_EQ(run.status, ExitOk) << run.err;
-        EXPECT_EQ(run.err, "");
+        for (const char* output : {"net.svg", "net.json"}) {
+            args.insert(args.end(), {"-o", path(output)});
+            const ExportRun run = runExport(args);
+            ASSERT_EQ(run.status, ExitOk) << run.err;
+            EXPECT_EQ(run.err, "");
+            args.resize(args.size() - 2);
+        }
+        ExportSettings settings;
+        settings.count = 8;
+        settings.rigid = true;
+        settings.pictures = c.pictures;
+        const FacePictures faces = facePicturesFor(settings, c.images);
+        const auto carries = [&](int face) {
+            return faces.faces[static_cast<std::size_t>(face)].picture >= 0;
+        };
+        const QJsonDocument json = QJsonDocument::fromJson(contents(path("net.json")));
+        int pieces = 0;
+        for (const QJsonValue& t : json["triangles"].toArray()) {
+            pieces += carries(t["face"].toInt()) ? 1 : 0;
+        }
+        for (const QJsonValue& t : json["tabs"].toArray()) {
+            pieces += t["outside"].toBool() && carries(t["glue_to"].toInt()) ? 1 : 0;
+        }
         const QByteArray svg = contents(path("net.svg"));
-        EXPECT_EQ(svg.count("<image "), c.embedded);
-        EXPECT_EQ(svg.count("data:image/png;base64,"), c.embedded);
-        EXPECT_GT(svg.count("clip-path="), 0);
+        EXPECT_GT(pieces, 0);
+        EXPECT_EQ(svg.count("<image "), pieces);
+        EXPECT_EQ(svg.count("data:image/png;base64,"), pieces);
+        EXPECT_EQ(svg.count("<image clip-path="), pieces);
     }
 }
 

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace kaleido {
 namespace {
 
-TEST(NetJson, Shape) {
+PaperNet sample() {
     PaperNet net;
     net.width = 210;
     net.height = 297;
@@ -22,7 +23,11 @@ TEST(NetJson, Shape) {
         {0, 3, {1, 2}, 5, 1, true, {{10, 10}, {20.5, 10}, {18, 7}, {12, -0.0}}, {15, 9}});
     net.folds.push_back({0, {10, 10}, {20.5, 10}, true, false});
     net.cuts.push_back({0, {20.5, 10}, {10, 0.1}});
-    EXPECT_EQ(netToJson(net),
+    return net;
+}
+
+TEST(NetJson, Shape) {
+    EXPECT_EQ(netToJson(sample()),
               "{\"unit\": \"mm\", \"paper\": {\"width\": 210, \"height\": 297}, \"scale\": 0.125, "
               "\"hinge\": 30, \"pages\": 1,\n"
               "\"triangles\": [\n"
@@ -37,6 +42,31 @@ TEST(NetJson, Shape) {
               "false}],\n"
               "\"cuts\": [\n"
               "{\"page\": 0, \"from\": [20.5, 10], \"to\": [10, 0.1]}]}\n");
+}
+
+TEST(NetJson, NothingWhenANumberIsNotFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        void (*spoil)(PaperNet&, double);
+    } cases[] = {
+        {"scale", [](PaperNet& n, double v) { n.scale = v; }},
+        {"hinge", [](PaperNet& n, double v) { n.hingeMm = v; }},
+        {"corner", [](PaperNet& n, double v) { n.triangles[0].corners[2].y = v; }},
+        {"tab", [](PaperNet& n, double v) { n.tabs[0].outline[3].x = v; }},
+        {"mark", [](PaperNet& n, double v) { n.tabs[0].mark.y = v; }},
+        {"fold", [](PaperNet& n, double v) { n.folds[0].b.x = v; }},
+        {"cut", [](PaperNet& n, double v) { n.cuts[0].a.y = v; }},
+    };
+    for (const auto& c : cases) {
+        for (const double bad : {nan, inf, -inf}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(bad));
+            PaperNet net = sample();
+            c.spoil(net, bad);
+            EXPECT_EQ(netToJson(net), "");
+        }
+    }
 }
 
 TEST(NetJson, HoldsEveryPieceOfARing) {

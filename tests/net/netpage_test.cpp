@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -256,12 +257,17 @@ TEST(NetPages, APictureLandsOnItsFace) {
     pictures.faces[2] = {0, {{{0.0, 0.0}, {200.0, 100.0}, {400.0, 200.0}}}}; // on a line
     pictures.faces[5] = {0, {{{10.0, 20.0}, {380.0, 40.0}, {150.0, 290.0}}}};
     const auto [net, pages] = make(8, PaperA4, 0, GuideLanguage::German, &pictures, 1);
-    const auto& pieces = pages.front().pictures;
+    // The faces' pieces; a closing tab's copy of one has four corners.
+    std::vector<NetPicturePiece> pieces;
+    std::copy_if(pages.front().pictures.begin(), pages.front().pictures.end(),
+                 std::back_inserter(pieces),
+                 [](const NetPicturePiece& p) { return p.outline.size() == 3; });
     ASSERT_EQ(pieces.size(), 2u);
     for (const NetPicturePiece& piece : pieces) {
         const auto t =
-            std::find_if(net.triangles.begin(), net.triangles.end(),
-                         [&](const NetTriangle& x) { return x.corners == piece.triangle; });
+            std::find_if(net.triangles.begin(), net.triangles.end(), [&](const NetTriangle& x) {
+                return std::vector<Point2>(x.corners.begin(), x.corners.end()) == piece.outline;
+            });
         ASSERT_NE(t, net.triangles.end());
         ASSERT_TRUE(t->face == 0 || t->face == 5);
         const auto& m = piece.transform;
