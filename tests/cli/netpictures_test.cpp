@@ -161,7 +161,7 @@ TEST_F(NetPictureRun, TheSvgEmbedsEachFacesPieceOnce) {
         }
         ExportSettings settings;
         settings.count = 8;
-        settings.rigid = true;
+        settings.ring = RingModel::Rigid;
         settings.pictures = c.pictures;
         const FacePictures faces = facePicturesFor(settings, c.images);
         const auto carries = [&](int face) {

@@ -71,7 +71,7 @@ TEST(NetRender, EveryFaceShowsItsPictureInBothRenderers) {
     ExportSettings settings;
     settings.count = 12;
     settings.elevation = 30;
-    settings.rigid = true;
+    settings.ring = RingModel::Rigid;
     std::vector<QImage> images;
     std::string arguments = "--count 12 --elevation 30";
     for (std::size_t k = 0; k < colours.size(); ++k) {
