@@ -69,8 +69,8 @@ std::optional<ExportFailure> layoutNet(const NetRequest& request, std::optional<
         return netEncodingFailure(request, "these settings make no rigid ring to fold");
     }
     if (request.hingeMm && !(*request.hingeMm >= MinHingeMm)) {
-        return encodingFailure(request, "a hinge below " + std::to_string(MinHingeMm) +
-                                            " mm leaves no room for the tabs");
+        return netEncodingFailure(request, "a hinge below " + std::to_string(MinHingeMm) +
+                                               " mm leaves no room for the tabs");
     }
     const Paper paper = paperSize(request.paper);
     const NetReserve reserve = netPageReserve(request.settings.count, paper);
@@ -128,7 +128,8 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
     }
     if (request.format == OutputFormat::Json) {
         bytes = toBytes(netToJson(*net));
-        return bytes.isEmpty() ? std::optional(encodingFailure(request, NotFinite)) : std::nullopt;
+        return bytes.isEmpty() ? std::optional(netEncodingFailure(request, NotFinite))
+                               : std::nullopt;
     }
     std::vector<NetPage> pages;
     if (auto failure = describePages(request, *net, pages)) {
@@ -136,7 +137,8 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
     }
     if (request.format == OutputFormat::Svg) {
         bytes = toBytes(netPageToSvg(pages.front(), request.pictures));
-        return bytes.isEmpty() ? std::optional(encodingFailure(request, NotFinite)) : std::nullopt;
+        return bytes.isEmpty() ? std::optional(netEncodingFailure(request, NotFinite))
+                               : std::nullopt;
     }
     bytes = netToPdf(pages, request.pictures, request.createdAt);
     if (bytes.isEmpty()) {
