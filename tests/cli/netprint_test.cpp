@@ -120,6 +120,9 @@ TEST(NetPrint, TheGuideInTheUsersLanguage) {
 // With SOURCE_DATE_EPOCH the same settings give the same file, run after
 // run and in any time zone, dated that instant; poppler still reads it.
 TEST(NetPrint, TheSameSettingsGiveTheSameFileWithSourceDateEpoch) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the time zone and the date are set through a POSIX shell's env";
+#endif
     const QTemporaryDir dir;
     const char* zones[] = {"UTC", "Asia/Kolkata", "America/New_York", "UTC"};
     std::vector<std::string> files;
