@@ -1,38 +1,17 @@
 #include "picturefill.h"
+#include "texelblend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kaleido {
 namespace {
 
-using Wide = __int128;
-
-// Picture coordinates are carried in 1/256 of a texel from the corners on,
-// and in 1/2^40 of a texel along a row: exact at the row's first pixel, then
-// stepped by a rounded step whose error stays far below the 1/256 the blend
-// reads.
-constexpr int CornerBits = 8;
-constexpr int StepBits = 40;
-constexpr int FractionShift = StepBits - 8;
-constexpr std::int64_t HalfTexel = std::int64_t{1} << (StepBits - 1);
-constexpr Wide StepLimit = Wide{1} << 61;
-// Far past any picture, and small enough that no product below overflows.
-constexpr double CornerLimit = 1 << 20;
-
-Wide floorDiv(Wide n, Wide d) {
-    Wide q = n / d;
-    if ((n % d != 0) && ((n < 0) != (d < 0))) {
-        --q;
-    }
-    return q;
-}
+using namespace texelblend;
+// Both widths in one overload set: the 64-bit one below would hide it.
+using texelblend::floorDiv;
 
 std::int64_t toFixed(double v) {
     return static_cast<std::int64_t>(
@@ -104,38 +83,6 @@ private:
     std::int64_t y_ = 0;
 };
 
-// The 2x2 texels around a sample, blended down the columns and then across,
-// each rounded to 1/256; fx and fy in 0..255.
-inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p01, std::uint32_t p10,
-                              std::uint32_t p11, std::uint32_t fx, std::uint32_t fy) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const auto pair = [&](std::uint32_t a, std::uint32_t b) {
-        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
-                                                    _mm_cvtsi32_si128(static_cast<int>(b))),
-                                 zero);
-    };
-    const auto weight = [](std::uint32_t w) { return _mm_set1_epi16(static_cast<short>(w)); };
-    const __m128i half = weight(128);
-    __m128i column = _mm_add_epi16(_mm_mullo_epi16(pair(p00, p01), weight(256 - fy)),
-                                   _mm_mullo_epi16(pair(p10, p11), weight(fy)));
-    column = _mm_srli_epi16(_mm_add_epi16(column, half), 8);
-    __m128i row = _mm_mullo_epi16(column, _mm_unpacklo_epi64(weight(256 - fx), weight(fx)));
-    row = _mm_add_epi16(row, _mm_srli_si128(row, 8));
-    row = _mm_srli_epi16(_mm_add_epi16(row, half), 8);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(row, row)));
-#else
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const auto at = [shift](std::uint32_t p) { return (p >> shift) & 0xffu; };
-        const std::uint32_t left = (at(p00) * (256 - fy) + at(p10) * fy + 128) >> 8;
-        const std::uint32_t right = (at(p01) * (256 - fy) + at(p11) * fy + 128) >> 8;
-        out |= ((left * (256 - fx) + right * fx + 128) >> 8) << shift;
-    }
-    return out;
-#endif
-}
-
 bool isFourBytes(const QImage& image) {
     const QImage::Format f = image.format();
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
@@ -189,18 +136,6 @@ void within(std::int64_t start, std::int64_t step, std::int64_t end, std::int64_
     first = std::max(first, low);
     last = std::min(last, high);
 }
-
-// The picture's pixels as the rows read them.
-struct Texels {
-    const uchar* bits;
-    qsizetype stride;
-    int width;
-    int height;
-
-    QRgb at(std::int64_t column, std::int64_t row) const {
-        return reinterpret_cast<const QRgb*>(bits + row * stride)[column];
-    }
-};
 
 // Steps below this many texels a pixel, both ways, show the picture larger
 // than it is: only then is it blended. Otherwise it was made as fine as the
@@ -367,52 +302,6 @@ void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& cor
             nearestRow(source, su, sv, to - from + 1, out);
         }
     }
-}
-
-QImage enlargedPicture(const QImage& picture, int width, int height) {
-    if (picture.isNull() || width < picture.width() || height < picture.height()) {
-        return {};
-    }
-    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
-    QImage out(width, height, QImage::Format_RGB32);
-    if (source.isNull() || out.isNull()) {
-        return {};
-    }
-    const Texels t{source.constBits(), source.bytesPerLine(), source.width(), source.height()};
-    // A new pixel's centre (i + 1/2) * from / to, less half a texel, in
-    // 1/2^40 texel: ((2i + 1) * from - to) * 2^39 / to, clamped to the texels.
-    struct Tap {
-        std::int64_t texel;
-        std::int64_t next;
-        std::uint32_t fraction;
-    };
-    const auto taps = [](int from, int to) {
-        std::vector<Tap> out(static_cast<std::size_t>(to));
-        const std::int64_t last = std::int64_t{from - 1} << StepBits;
-        for (int i = 0; i < to; ++i) {
-            const Wide at =
-                floorDiv((Wide{2 * std::int64_t{i} + 1} * from - to) << (StepBits - 1), Wide{to});
-            const auto clamped = static_cast<std::int64_t>(std::clamp<Wide>(at, 0, last));
-            const std::int64_t texel = clamped >> StepBits;
-            out[static_cast<std::size_t>(i)] = {
-                texel, std::min<std::int64_t>(texel + 1, from - 1),
-                static_cast<std::uint32_t>((clamped >> FractionShift) & 0xff)};
-        }
-        return out;
-    };
-    const std::vector<Tap> columns = taps(t.width, width);
-    const std::vector<Tap> rows = taps(t.height, height);
-    for (int y = 0; y < height; ++y) {
-        const Tap& r = rows[static_cast<std::size_t>(y)];
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const Tap& c = columns[static_cast<std::size_t>(x)];
-            line[x] = bilinear(t.at(c.texel, r.texel), t.at(c.next, r.texel), t.at(c.texel, r.next),
-                               t.at(c.next, r.next), c.fraction, r.fraction) |
-                      0xff000000u;
-        }
-    }
-    return out;
 }
 
 } // namespace kaleido
