@@ -53,6 +53,12 @@ QString netPath(const QString& chosen, const QString& filterExtension) {
 
 std::optional<std::vector<WindowPicture>>
 askForFacePictures(QWidget* parent, const std::vector<WindowPicture>& current) {
+    return askForFacePicturesAgain(parent, current, -1);
+}
+
+std::optional<std::vector<WindowPicture>>
+askForFacePicturesAgain(QWidget* parent, const std::vector<WindowPicture>& current,
+                        int unreadable) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("FacePicturesDialog"));
     dialog.setWindowTitle(text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Bilder auf den Flächen")));
@@ -65,6 +71,9 @@ askForFacePictures(QWidget* parent, const std::vector<WindowPicture>& current) {
     layout->addWidget(hint);
     auto* rows = new PictureRows(&dialog);
     rows->setPictures(current);
+    if (unreadable >= 0 && unreadable < PictureRowCount) {
+        rows->markUnreadable(unreadable);
+    }
     layout->addWidget(rows);
     layout->addWidget(okAndCancel(dialog));
     if (dialog.exec() != QDialog::Accepted) {

@@ -42,6 +42,10 @@ struct NetDialogInput {
 
 using FacePicturesChooser = std::function<std::optional<std::vector<WindowPicture>>(
     QWidget* parent, const std::vector<WindowPicture>& current)>;
+// The same dialog once more after a picture could not be read: the rows
+// as they were chosen, row `unreadable` marked.
+using FacePicturesRetry = std::function<std::optional<std::vector<WindowPicture>>(
+    QWidget* parent, const std::vector<WindowPicture>& rows, int unreadable)>;
 using NetChooser =
     std::function<std::optional<NetTarget>(QWidget* parent, const NetDialogInput& input)>;
 using NetPrintChooser =
@@ -49,6 +53,8 @@ using NetPrintChooser =
 
 std::optional<std::vector<WindowPicture>>
 askForFacePictures(QWidget* parent, const std::vector<WindowPicture>& current);
+std::optional<std::vector<WindowPicture>>
+askForFacePicturesAgain(QWidget* parent, const std::vector<WindowPicture>& rows, int unreadable);
 // The net's dialog; a hinge too large for the paper is shown in a box and
 // the dialog stays open with its entries.
 std::optional<NetChoice> askForNetChoice(QWidget* parent, const NetDialogInput& input);

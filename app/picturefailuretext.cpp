@@ -28,6 +28,14 @@ QString pictureFailureText(const PictureFailure& failure) {
         return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
                                       "„%1“ lässt sich nicht lesen: %2"))
             .arg(name, QString::fromStdString(failure.reason));
+    case Kind::NotAFile:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "„%1“ ist keine gewöhnliche Datei."))
+            .arg(name);
+    case Kind::Stopped:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "Das Lesen von „%1“ wurde abgebrochen."))
+            .arg(name);
     case Kind::Empty:
         return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText", "„%1“ ist leer.")).arg(name);
     case Kind::FileTooLarge:

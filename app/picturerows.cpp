@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::int32_t DegreesPerTurn = 360;
 constexpr std::int32_t QuarterTurn = 90;
+constexpr const char* UnreadableProperty = "unreadable";
 
 QString text(const char* source) {
     return QCoreApplication::translate("kaleido::PictureRows", source);
@@ -94,6 +95,25 @@ std::vector<WindowPicture> PictureRows::pictures() const {
         }
     }
     return chosen;
+}
+
+void PictureRows::markUnreadable(int row) {
+    QLineEdit* edit = m_rows[static_cast<std::size_t>(row)].path;
+    edit->setProperty(UnreadableProperty, true);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #c00000; }"));
+    edit->setToolTip(
+        text(QT_TRANSLATE_NOOP("kaleido::PictureRows", "Dieses Bild ließ sich nicht lesen.")));
+    edit->setFocus();
+    edit->selectAll();
+    connect(edit, &QLineEdit::textEdited, edit, [edit] {
+        edit->setProperty(UnreadableProperty, false);
+        edit->setStyleSheet(QString());
+        edit->setToolTip(QString());
+    });
+}
+
+bool PictureRows::isMarkedUnreadable(int row) const {
+    return m_rows[static_cast<std::size_t>(row)].path->property(UnreadableProperty).toBool();
 }
 
 void PictureRows::browse(int row) {

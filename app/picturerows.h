@@ -41,6 +41,10 @@ public:
     void setPictures(const std::vector<WindowPicture>& pictures);
     // The rows with a file, top to bottom.
     std::vector<WindowPicture> pictures() const;
+    // Marks the row whose file could not be read, and puts the focus on it,
+    // until its file is changed.
+    void markUnreadable(int row);
+    bool isMarkedUnreadable(int row) const;
 
     QLineEdit* pathEdit(int row) const { return m_rows[row].path; }
     QSpinBox* turnEdit(int row) const { return m_rows[row].turn; }

@@ -23,6 +23,7 @@
 #include "framepainter.h"
 #include "kaleidomodel.h"
 #include "netdialogs.h"
+#include "picturebox.h"
 #include "printing.h"
 #include "ringmodel.h"
 #include "savetargets.h"
@@ -111,6 +112,7 @@ public:
     PictureChooser ChoosePicture = askForPicture;
     AnimationChooser ChooseAnimation = askForAnimation;
     FacePicturesChooser ChooseFacePictures = askForFacePictures;
+    FacePicturesRetry ChooseFacePicturesAgain = askForFacePicturesAgain;
     NetChooser ChooseNet = askForNet;
     // "Bild drucken …" and, beside "Faltvorlage speichern …", "Faltvorlage
     // drucken …" (windownet.cpp), through the system's print dialog.
@@ -163,7 +165,9 @@ public:
     void saveAnimationAs(const ExportRequest& request, std::int64_t memoryAvailable = 0);
     // Reads the pictures and lays them onto the faces from the next redraw
     // on; a file that cannot be read is shown in one box and keeps the
-    // pictures there were. An empty list takes them off.
+    // pictures there were. An empty list takes them off. The reading runs
+    // off the window's thread with a busy cursor; the window redraws and
+    // animates meanwhile, and takes its input again once it is done.
     bool setFacePictures(const std::vector<WindowPicture>& pictures);
     const std::vector<WindowPicture>& facePictures() const { return m_pictures; }
     // Writes the paper net of the ring shown; a failure is shown in one box.
@@ -200,6 +204,11 @@ private:
     // The pictures placed on the ring of the controls' count, edge length,
     // elevation and model; null without pictures.
     const ScenePictures* shownPictures();
+    // setFacePictures, with the row of the picture that could not be read.
+    bool readFacePictures(const std::vector<WindowPicture>& pictures, int& unreadable);
+    // The box each picture needs here: what the ring shows of it now, or the
+    // whole screen at its device pixels, which the window may grow to.
+    std::vector<PictureBox> windowPictureBoxes(const std::vector<PictureChoice>& choices) const;
 
     FramePainter m_painter;
     bool m_placed = false;

@@ -9,7 +9,17 @@
 #include "scenepictures.h"
 
 #include <QAction>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
 
 namespace kaleido {
 namespace {
@@ -19,6 +29,37 @@ namespace {
 bool placedAlike(const ExportSettings& a, const ExportSettings& b) {
     return a.count == b.count && a.edge == b.edge && a.elevation == b.elevation &&
            a.ring == b.ring && a.pictures == b.pictures && projectionScale(a) == projectionScale(b);
+}
+
+// Reads the pictures on a thread of their own while the window's loop runs
+// on without the user's input, which comes again once they are read.
+std::optional<PictureFailure> loadAside(const std::vector<PictureChoice>& choices,
+                                        const std::vector<PictureBox>& boxes,
+                                        std::vector<QImage>& images) {
+    std::optional<PictureFailure> failure;
+    const std::unique_ptr<QThread> thread(
+        QThread::create([&] { failure = loadPictures(choices, images, boxes); }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    QGuiApplication::restoreOverrideCursor();
+    return failure;
+}
+
+// The box that says why first; the dialog comes back once it is closed.
+void waitForBox(QWidget* window) {
+    const QPointer<QMessageBox> box =
+        window->findChild<QMessageBox*>(QStringLiteral("SaveFailure"), Qt::FindDirectChildrenOnly);
+    if (box.isNull() || !box->isVisible()) {
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -34,9 +75,35 @@ void Tfkaleido::buildPictureActions() {
     connect(RigidAction, &QAction::toggled, SaveNetAction, &QAction::setVisible);
 }
 
+std::vector<PictureBox>
+Tfkaleido::windowPictureBoxes(const std::vector<PictureChoice>& choices) const {
+    ExportSettings settings = shownSettings();
+    settings.pictures = choices;
+    std::vector<PictureBox> boxes = pictureBoxes(settings, imagePixelsPerUnit(settings));
+    const QScreen* shown = screen();
+    if (shown != nullptr) {
+        const QSize device = shown->size() * shown->devicePixelRatio();
+        for (PictureBox& box : boxes) {
+            box.width = std::max(box.width, device.width());
+            box.height = std::max(box.height, device.height());
+        }
+    }
+    return boxes;
+}
+
 bool Tfkaleido::setFacePictures(const std::vector<WindowPicture>& pictures) {
+    int unreadable = -1;
+    return readFacePictures(pictures, unreadable);
+}
+
+bool Tfkaleido::readFacePictures(const std::vector<WindowPicture>& pictures, int& unreadable) {
     std::vector<QImage> images;
-    if (const auto failure = loadPictures(pictureChoices(pictures), images)) {
+    const std::vector<PictureChoice> choices = pictureChoices(pictures);
+    if (const auto failure = loadAside(choices, windowPictureBoxes(choices), images)) {
+        const auto bad = std::find_if(choices.begin(), choices.end(), [&](const PictureChoice& c) {
+            return c.path == failure->path;
+        });
+        unreadable = static_cast<int>(bad - choices.begin());
         showSaveFailure(tr("Das Bild konnte nicht gelesen werden."), pictureFailureText(*failure));
         return false;
     }
@@ -63,8 +130,11 @@ const ScenePictures* Tfkaleido::shownPictures() {
 }
 
 void Tfkaleido::chooseFacePictures() {
-    if (const auto chosen = ChooseFacePictures(this, m_pictures)) {
-        setFacePictures(*chosen);
+    std::optional<std::vector<WindowPicture>> chosen = ChooseFacePictures(this, m_pictures);
+    int unreadable = -1;
+    while (chosen && !readFacePictures(*chosen, unreadable)) {
+        waitForBox(this);
+        chosen = ChooseFacePicturesAgain(this, *chosen, unreadable);
     }
 }
 

@@ -61,8 +61,13 @@ int report(const ExportFailure& failure, std::ostream& err,
 // The pictures read once for the whole export, and how much of each shows.
 std::optional<ExportFailure> preparePictures(const ExportOptions& request,
                                              const ExportSettings& settings, std::ostream& err,
-                                             ScenePictures& pictures) {
-    if (auto failure = prepareScenePictures(settings, pictures)) {
+                                             ScenePictures& pictures,
+                                             const std::atomic<bool>& stop,
+                                             double pixelsPerUnit = 0) {
+    if (auto failure = prepareScenePictures(settings, pictures, &stop, pixelsPerUnit)) {
+        if (failure->isStop()) {
+            failure->output = request.output;
+        }
         return failure;
     }
     if (!request.quiet) {
@@ -92,7 +97,8 @@ int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
         // The net is the rigid ring's.
         ExportSettings rigid = request.settings;
         rigid.ring = RingModel::Rigid;
-        if (const auto failure = preparePictures(request, rigid, err, *pictures)) {
+        if (const auto failure = preparePictures(request, rigid, err, *pictures, stopper.flag(),
+                                                 netPicturePixelsPerUnit(net))) {
             return report(*failure, err, stopSignal);
         }
         net.pictures = pictures->images;
@@ -130,7 +136,8 @@ int runRequest(const ExportOptions& request, std::ostream& out, std::ostream& er
     const auto pictures = std::make_unique<ScenePictures>();
     const ScenePictures* shared = nullptr;
     if (!request.settings.pictures.empty()) {
-        if (const auto failure = preparePictures(request, request.settings, err, *pictures)) {
+        if (const auto failure =
+                preparePictures(request, request.settings, err, *pictures, stopper.flag())) {
             return report(*failure, err, stopSignal);
         }
         shared = pictures.get();

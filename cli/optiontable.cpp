@@ -98,6 +98,21 @@ bool looksLikeNumber(std::string_view text) {
     return !text.empty() && text.find_first_not_of("+-0123456789") == std::string_view::npos;
 }
 
+// 12.5 or -7,5: an angle with a fraction, not part of the name.
+bool looksLikeFraction(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    const auto point = text.find_first_of(".,");
+    if (point == std::string_view::npos || text.size() < 2) {
+        return false;
+    }
+    const auto digits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(text.substr(0, point)) && digits(text.substr(point + 1));
+}
+
 // FILE or FILE@DEG; the last '@' starts the angle, so a name that holds one
 // needs its angle written out.
 std::optional<std::string> addPicture(ExportOptions& r, std::string_view value) {
@@ -111,6 +126,10 @@ std::optional<std::string> addPicture(ExportOptions& r, std::string_view value) 
     if (const auto at = value.rfind('@'); at != std::string_view::npos) {
         const std::string_view turn = value.substr(at + 1);
         choice.path = std::string(value.substr(0, at));
+        if (looksLikeFraction(turn)) {
+            return "--picture turning angle: " + quoteArgument(turn) +
+                   " must be a whole number of degrees";
+        }
         if (!looksLikeNumber(turn)) {
             return "--picture: " + quoteArgument(value) + ": " + quoteArgument(turn) +
                    " after the last '@' is no turning angle; a name with '@' in it needs one "

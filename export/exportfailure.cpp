@@ -66,6 +66,8 @@ std::string describePicture(const PictureFailure& failure) {
     switch (failure.kind) {
     case Kind::Unreadable:
         return "cannot read " + name + ": " + failure.reason;
+    case Kind::NotAFile:
+        return name + " is not a plain file";
     case Kind::Empty:
         return name + " is empty";
     case Kind::FileTooLarge:
@@ -82,6 +84,8 @@ std::string describePicture(const PictureFailure& failure) {
         return name + " is " + std::to_string(failure.width) + "x" +
                std::to_string(failure.height) + " pixels, more than " +
                std::to_string(MaxPictureSide) + " a side";
+    case Kind::Stopped:
+        return "stopped while reading " + name;
     case Kind::NoMemory:
         break;
     }

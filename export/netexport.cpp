@@ -11,6 +11,7 @@
 #include "writewhole.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kaleido {
 namespace {
@@ -168,6 +169,24 @@ std::optional<ExportFailure> exportNet(const NetRequest& request, const std::str
         return failure;
     }
     return writeWhole(path, bytes, stop);
+}
+
+double netPicturePixelsPerUnit(const NetRequest& request) {
+    constexpr double PrintDotsPerMm = 300.0 / 25.4;
+    const ExportSettings& s = request.settings;
+    KaleidoModel model;
+    if (!buildRing(model, RingModel::Rigid, s.count, s.edge, 0) || model.EdgeLength == 0) {
+        return 0.0;
+    }
+    const Paper paper = paperSize(request.paper);
+    const NetReserve reserve = netPageReserve(s.count, paper);
+    // As the net chooses its hinge; an SVG is one sheet.
+    const double hingeMm = request.hingeMm ? *request.hingeMm
+                           : request.format == OutputFormat::Svg
+                               ? largestFittingHingeMm(model, paper, 1, reserve)
+                               : largestHingeMm(model, paper, reserve);
+    // A hinge is two edge lengths long (papernet.h).
+    return hingeMm * PrintDotsPerMm / (2.0 * std::abs(static_cast<double>(model.EdgeLength)));
 }
 
 } // namespace kaleido

@@ -73,6 +73,10 @@ struct NetHinges {
 };
 NetHinges netHinges(const ExportSettings& settings, NetPaper paper);
 
+// Device pixels per model unit at which the net prints its pictures: 300
+// dpi at the hinge the request gets; 0 when it makes no net.
+double netPicturePixelsPerUnit(const NetRequest& request);
+
 // The same written as the file at `path`; any failure, and a stop raised
 // before the file is in place, keeps the old file.
 std::optional<ExportFailure> exportNet(const NetRequest& request, const std::string& path,

@@ -18,8 +18,15 @@ bool raised(const std::atomic<bool>* stop) {
 } // namespace
 
 std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings,
-                                                  ScenePictures& pictures) {
-    if (std::optional<PictureFailure> failure = loadScenePictures(settings, pictures)) {
+                                                  ScenePictures& pictures,
+                                                  const std::atomic<bool>* stop,
+                                                  double pixelsPerUnit) {
+    const std::vector<PictureBox> boxes =
+        pictureBoxes(settings, pixelsPerUnit > 0 ? pixelsPerUnit : imagePixelsPerUnit(settings));
+    if (std::optional<PictureFailure> failure = loadScenePictures(settings, pictures, boxes, stop)) {
+        if (failure->kind == PictureFailure::Kind::Stopped) {
+            return exportFailure(ExportFailure::Kind::Stopped, {});
+        }
         return pictureExportFailure(std::move(*failure));
     }
     return std::nullopt;

@@ -15,10 +15,14 @@
 
 namespace kaleido {
 
-// The settings' pictures read and placed once for a whole export; a Picture
-// failure names the file that cannot be read.
+// The settings' pictures read and placed once for a whole export, each read
+// no larger than an output of `pixelsPerUnit` device pixels per model unit
+// needs it (the settings' own picture when 0); a Picture failure names the
+// file that cannot be read, and a raised `stop` ends the reading as Stopped.
 std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings,
-                                                  ScenePictures& pictures);
+                                                  ScenePictures& pictures,
+                                                  const std::atomic<bool>* stop = nullptr,
+                                                  double pixelsPerUnit = 0);
 
 // What an export in `format` draws the faces with: the pictures handed in,
 // those of the settings read now when none were, or none when the settings

@@ -1,5 +1,8 @@
 #include "jpegreader.h"
 
+#include "areashrink.h"
+#include "exiforientation.h"
+
 // jpeglib.h needs FILE and size_t declared before it.
 #include <cstddef>
 #include <cstdio>
@@ -18,6 +21,9 @@ namespace {
 using Outcome = JpegPicture::Outcome;
 
 constexpr int MaxChannel = 255;
+// libjpeg's own fractions of the size: 1/8, 1/4, 1/2 and 1.
+constexpr unsigned LargestDenominator = 8;
+constexpr unsigned MaxExifBytes = 0xFFFF;
 
 // What libjpeg's callbacks share with the reader. Plain data only: an error
 // leaves libjpeg by longjmp, which runs no destructor.
@@ -50,18 +56,42 @@ void onMessage(j_common_ptr info, int level) {
 struct Decoder {
     jpeg_decompress_struct info;
     ErrorState error;
+    bool stopped = false;
 };
 
-bool readHeader(Decoder& d, const QByteArray& data) {
+bool readHeader(Decoder& d, std::span<const unsigned char> data) {
     if (setjmp(d.error.jump) != 0) {
         return false;
     }
     jpeg_create_decompress(&d.info);
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&d.info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&d.info, JPEG_APP0 + 1, MaxExifBytes);
     jpeg_read_header(&d.info, TRUE);
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    return true;
+}
+
+Orientation orientationOf(const Decoder& d) {
+    for (jpeg_saved_marker_ptr m = d.info.marker_list; m != nullptr; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1) {
+            const Orientation found =
+                exifSegmentOrientation(std::span<const unsigned char>(m->data, m->data_length));
+            if (found != Orientation::Upright) {
+                return found;
+            }
+        }
+    }
+    return Orientation::Upright;
+}
+
+bool scaleTo(Decoder& d, unsigned denominator) {
+    if (setjmp(d.error.jump) != 0) {
+        return false;
+    }
+    d.info.scale_num = 1;
+    d.info.scale_denom = denominator;
+    jpeg_calc_output_dimensions(&d.info);
     return true;
 }
 
@@ -69,31 +99,51 @@ unsigned char scaled(unsigned a, unsigned b) {
     return static_cast<unsigned char>((a * b + MaxChannel / 2) / MaxChannel);
 }
 
-// Decodes into `bits`, `stride` bytes a row, through `row`, a buffer of one
-// row of the decoder's output.
-bool readPixels(Decoder& d, uchar* bits, qsizetype stride, unsigned char* row) {
+void toPixels(const Decoder& d, bool inverted, const unsigned char* row, QRgb* out) {
+    const JDIMENSION width = d.info.output_width;
+    for (JDIMENSION x = 0; x < width; ++x) {
+        if (d.info.out_color_space == JCS_CMYK) {
+            const unsigned char* p = row + 4 * x;
+            const auto ink = [&](unsigned char v) { return inverted ? v : MaxChannel - v; };
+            const unsigned k = ink(p[3]);
+            out[x] = qRgb(scaled(ink(p[0]), k), scaled(ink(p[1]), k), scaled(ink(p[2]), k));
+        } else {
+            const unsigned char* p = row + 3 * x;
+            out[x] = qRgb(p[0], p[1], p[2]);
+        }
+    }
+}
+
+// Where the decoded rows go: `image` itself, or through `shrink`, one row
+// at a time through `line`.
+struct Rows {
+    QImage* image = nullptr;
+    AreaShrink* shrink = nullptr;
+    QRgb* line = nullptr;
+    unsigned char* row = nullptr; // one row of the decoder's output
+};
+
+bool readPixels(Decoder& d, const Rows& rows, const std::atomic<bool>* stop) {
     if (setjmp(d.error.jump) != 0) {
         return false;
     }
     jpeg_start_decompress(&d.info);
     // Adobe's CMYK files store the inks inverted: 255 is no ink.
     const bool inverted = d.info.saw_Adobe_marker != 0;
-    const JDIMENSION width = d.info.output_width;
     while (d.info.output_scanline < d.info.output_height && !d.error.damaged) {
+        if (stop != nullptr && stop->load()) {
+            d.stopped = true;
+            return true;
+        }
         const JDIMENSION y = d.info.output_scanline;
-        JSAMPROW rows[1] = {row};
-        jpeg_read_scanlines(&d.info, rows, 1);
-        auto* out = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride);
-        for (JDIMENSION x = 0; x < width; ++x) {
-            if (d.info.out_color_space == JCS_CMYK) {
-                const unsigned char* p = row + 4 * x;
-                const auto ink = [&](unsigned char v) { return inverted ? v : MaxChannel - v; };
-                const unsigned k = ink(p[3]);
-                out[x] = qRgb(scaled(ink(p[0]), k), scaled(ink(p[1]), k), scaled(ink(p[2]), k));
-            } else {
-                const unsigned char* p = row + 3 * x;
-                out[x] = qRgb(p[0], p[1], p[2]);
-            }
+        JSAMPROW buffer[1] = {rows.row};
+        jpeg_read_scanlines(&d.info, buffer, 1);
+        if (rows.shrink != nullptr) {
+            toPixels(d, inverted, rows.row, rows.line);
+            rows.shrink->addRow(rows.line);
+        } else {
+            toPixels(d, inverted, rows.row,
+                     reinterpret_cast<QRgb*>(rows.image->scanLine(static_cast<int>(y))));
         }
     }
     if (!d.error.damaged) {
@@ -121,9 +171,23 @@ JpegPicture stoppedBy(const Decoder& d) {
     return resultOf(d.error.code == JERR_EMPTY_IMAGE ? Outcome::NoPixels : Outcome::Damaged, d);
 }
 
+// The smallest of libjpeg's fractions whose picture still covers `target`.
+unsigned denominatorFor(JDIMENSION width, JDIMENSION height, PictureSize target) {
+    unsigned denominator = LargestDenominator;
+    const auto covers = [&](unsigned n) {
+        return (width + n - 1) / n >= static_cast<JDIMENSION>(target.width) &&
+               (height + n - 1) / n >= static_cast<JDIMENSION>(target.height);
+    };
+    while (denominator > 1 && !covers(denominator)) {
+        denominator /= 2;
+    }
+    return denominator;
+}
+
 } // namespace
 
-JpegPicture decodeJpeg(const QByteArray& data, std::int32_t maxSide) {
+JpegPicture decodeJpeg(std::span<const unsigned char> data, std::int32_t maxSide, PictureBox box,
+                       const std::atomic<bool>* stop) {
     auto decoder = std::make_unique<Decoder>();
     Decoder& d = *decoder;
     d.info.err = jpeg_std_error(&d.error.manager);
@@ -151,24 +215,50 @@ JpegPicture decodeJpeg(const QByteArray& data, std::int32_t maxSide) {
     if (width > static_cast<JDIMENSION>(maxSide) || height > static_cast<JDIMENSION>(maxSide)) {
         return resultOf(Outcome::TooLarge, d);
     }
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    const Orientation orientation = orientationOf(d);
+    const PictureBox stored = swapsSides(orientation) ? PictureBox{box.height, box.width} : box;
+    const PictureSize target =
+        coveringSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), stored);
+    if (!scaleTo(d, denominatorFor(width, height, target))) {
+        return stoppedBy(d);
+    }
+    const auto decodedWidth = static_cast<int>(d.info.output_width);
+    const auto decodedHeight = static_cast<int>(d.info.output_height);
+    const bool shrinking = target.width < decodedWidth || target.height < decodedHeight;
+    QImage image;
+    std::unique_ptr<AreaShrink> shrink;
     std::vector<unsigned char> row;
+    std::vector<QRgb> line;
     try {
-        row.resize(static_cast<std::size_t>(width) * 4);
+        row.resize(static_cast<std::size_t>(decodedWidth) * 4);
+        if (shrinking) {
+            shrink = std::make_unique<AreaShrink>(decodedWidth, decodedHeight, target.width,
+                                                  target.height);
+            line.resize(static_cast<std::size_t>(decodedWidth));
+        } else {
+            image = QImage(decodedWidth, decodedHeight, QImage::Format_RGB32);
+        }
     } catch (const std::bad_alloc&) {
         return resultOf(Outcome::NoMemory, d);
     }
-    if (image.isNull()) {
+    if (shrinking ? !shrink->ready() : image.isNull()) {
         return resultOf(Outcome::NoMemory, d);
     }
-    if (!readPixels(d, image.bits(), image.bytesPerLine(), row.data())) {
+    const Rows rows{&image, shrink.get(), line.data(), row.data()};
+    if (!readPixels(d, rows, stop)) {
         return stoppedBy(d);
+    }
+    if (d.stopped) {
+        return resultOf(Outcome::Stopped, d);
     }
     if (d.error.damaged) {
         return resultOf(Outcome::Damaged, d);
     }
     JpegPicture picture = resultOf(Outcome::Decoded, d);
-    picture.image = std::move(image);
+    picture.image = upright(shrinking ? shrink->result() : image, orientation);
+    if (picture.image.isNull()) {
+        return resultOf(Outcome::NoMemory, d);
+    }
     return picture;
 }
 

@@ -1,18 +1,24 @@
 #pragma once
 // JPEG pictures decoded by libjpeg itself rather than through the toolkit's
 // plugins: the Windows build has no JPEG plugin, and both systems must get
-// the same pixels from the same file.
+// the same pixels from the same file. A picture larger than it needs to be
+// is decoded at a half, a quarter or an eighth of its size, whichever is
+// the smallest that still covers the box, and averaged down from there as
+// its rows come; it comes out upright, as its EXIF orientation says.
 
-#include <QByteArray>
+#include "picturebox.h"
+
 #include <QImage>
 
+#include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace kaleido {
 
 struct JpegPicture {
-    enum class Outcome { Decoded, Damaged, TooLarge, NoPixels, NoMemory };
+    enum class Outcome { Decoded, Damaged, TooLarge, NoPixels, NoMemory, Stopped };
     Outcome outcome = Outcome::Damaged;
     QImage image;           // Format_RGB32, only when Decoded
     std::int32_t width = 0; // as the header gives them, once it is read
@@ -23,7 +29,9 @@ struct JpegPicture {
 // Grey, colour (YCbCr or RGB) and CMYK files; a picture wider or higher than
 // `maxSide` is refused before its pixels are decoded. Whatever libjpeg warns
 // about counts as damage, a file that only ends early too (the decoder would
-// make up its missing part), except stray bytes between two markers.
-JpegPicture decodeJpeg(const QByteArray& data, std::int32_t maxSide);
+// make up its missing part), except stray bytes between two markers. `box`
+// is the upright picture's (picturebox.h).
+JpegPicture decodeJpeg(std::span<const unsigned char> data, std::int32_t maxSide,
+                       PictureBox box = {}, const std::atomic<bool>* stop = nullptr);
 
 } // namespace kaleido

@@ -1,13 +1,17 @@
 #pragma once
 // The pictures to lay onto the faces, read from their files: PNG through
-// the toolkit's own reader, JPEG through libjpeg (jpegreader.h), told apart
-// by their first bytes, whatever the name says. A picture comes out opaque:
-// what is transparent in it shows the white of the paper, as in print.
+// libpng (pngreader.h), JPEG through libjpeg (jpegreader.h), told apart by
+// their first bytes, whatever the name says. A picture comes out upright
+// (as its EXIF orientation says), at most as large as its box asks for
+// (picturebox.h), and opaque: what is transparent in it shows the white of
+// the paper, as in print.
 
+#include "picturebox.h"
 #include "picturesettings.h"
 
 #include <QImage>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,6 +32,7 @@ inline constexpr std::int64_t MaxPictureFileBytes = std::int64_t{1} << 30;
 struct PictureFailure {
     enum class Kind {
         Unreadable,    // the file cannot be opened or read: `reason` is the system's
+        NotAFile,      // a socket or the like, or on Windows anything but a plain file
         Empty,         // the file has no bytes
         FileTooLarge,  // the file is over MaxPictureFileBytes
         UnknownFormat, // neither PNG nor JPEG
@@ -35,6 +40,7 @@ struct PictureFailure {
         NoPixels,      // the picture is 0 pixels wide or high
         TooLarge,      // `width` x `height` has a side over MaxPictureSide
         NoMemory,      // no memory to decode it
+        Stopped,       // by the stop flag, while it was read
     };
     Kind kind = Kind::Unreadable;
     std::string path;
@@ -44,7 +50,7 @@ struct PictureFailure {
     std::int64_t height = 0;
 
     // A fault of the file rather than of the machine reading it.
-    bool isUsage() const { return kind != Kind::NoMemory; }
+    bool isUsage() const { return kind != Kind::NoMemory && kind != Kind::Stopped; }
 };
 
 struct LoadedPicture {
@@ -52,12 +58,18 @@ struct LoadedPicture {
     std::optional<PictureFailure> failure;
 };
 
-LoadedPicture loadPicture(const std::string& path);
+// `path` as the system gave it (picturesettings.h); a raised `stop` ends
+// the reading within a fraction of a second.
+LoadedPicture loadPicture(const std::string& path, PictureBox box = {},
+                          const std::atomic<bool>* stop = nullptr);
 
-// Every chosen picture in its order, into `images`; the first that fails
+// Every chosen picture in its order, into `images`, picture i read for
+// boxes[i] (its own size where `boxes` has none); the first that fails
 // stops it, and `images` is then empty.
 std::optional<PictureFailure> loadPictures(std::span<const PictureChoice> choices,
-                                           std::vector<QImage>& images);
+                                           std::vector<QImage>& images,
+                                           std::span<const PictureBox> boxes = {},
+                                           const std::atomic<bool>* stop = nullptr);
 
 // The extensions such pictures usually have, in lower case, for the shell's
 // completion; the reader itself goes by the bytes.

@@ -1,6 +1,7 @@
 #include "scenepictures.h"
 
 #include "scene.h"
+#include "zoom.h"
 
 #include <algorithm>
 
@@ -29,10 +30,26 @@ void placeScenePictures(const ExportSettings& settings, ScenePictures& pictures)
         paintedPictures(pictures.images, pictures.faces, 1.0 / projectionScale(settings));
 }
 
+double imagePixelsPerUnit(const ExportSettings& settings) {
+    const double scale = settings.scale ? *settings.scale : scaleAfterClicks(settings.zoom);
+    return 1.0 / scaleAtPixelRatio(scale, settings.pixelRatio);
+}
+
+std::vector<PictureBox> pictureBoxes(const ExportSettings& settings, double pixelsPerUnit) {
+    std::vector<PictureBox> boxes;
+    for (const PictureChoice& picture : settings.pictures) {
+        boxes.push_back(pictureBoxAt(settings.count, settings.edge, settings.elevation,
+                                     settings.ring, picture.turn, pixelsPerUnit));
+    }
+    return boxes;
+}
+
 std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings,
-                                                ScenePictures& pictures) {
+                                                ScenePictures& pictures,
+                                                std::span<const PictureBox> boxes,
+                                                const std::atomic<bool>* stop) {
     pictures = ScenePictures{};
-    if (auto failure = loadPictures(settings.pictures, pictures.images)) {
+    if (auto failure = loadPictures(settings.pictures, pictures.images, boxes, stop)) {
         return failure;
     }
     placeScenePictures(settings, pictures);

@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,10 +41,20 @@ FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QIm
 // `pictures.images` placed for the settings, and made ready to paint.
 void placeScenePictures(const ExportSettings& settings, ScenePictures& pictures);
 
-// Reads settings.pictures and places them, without the SVG's copies
-// (encodescene.h makes those). The first picture that cannot be read stops
-// it, and leaves `pictures` empty.
+// Device pixels per model unit in the settings' own picture.
+double imagePixelsPerUnit(const ExportSettings& settings);
+
+// The box each of settings.pictures needs (picturebox.h) in an output of
+// `pixelsPerUnit` pixels per model unit.
+std::vector<PictureBox> pictureBoxes(const ExportSettings& settings, double pixelsPerUnit);
+
+// Reads settings.pictures, each for its box in `boxes` (its own size where
+// there is none), and places them, without the SVG's copies (encodescene.h
+// makes those). The first picture that cannot be read, or a raised `stop`,
+// ends it and leaves `pictures` empty.
 std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings,
-                                                ScenePictures& pictures);
+                                                ScenePictures& pictures,
+                                                std::span<const PictureBox> boxes = {},
+                                                const std::atomic<bool>* stop = nullptr);
 
 } // namespace kaleido

@@ -6,12 +6,12 @@
 # folders can use each other, directly or round a circle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(model render net pictures files formats export cli app)
+order=(model render net files pictures formats export cli app)
 declare -A uses=(
     [model]=""
     [render]="model"
     [net]="render model"
-    [pictures]="render model"
+    [pictures]="files render model"
     [files]=""
     [formats]="pictures net render model"
     [export]="formats files pictures net render model"

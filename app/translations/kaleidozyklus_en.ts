@@ -250,6 +250,10 @@
 <context>
     <name>kaleido::PictureRows</name>
     <message>
+        <source>Dieses Bild ließ sich nicht lesen.</source>
+        <translation>This picture could not be read.</translation>
+    </message>
+    <message>
         <source>Bild</source>
         <translation>Picture</translation>
     </message>
@@ -344,6 +348,14 @@ A face that looks at the viewer for several pictures carries the one it faces mo
     <message>
         <source>„%1“ lässt sich nicht lesen: %2</source>
         <translation>“%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gewöhnliche Datei.</source>
+        <translation>“%1” is not a plain file.</translation>
+    </message>
+    <message>
+        <source>Das Lesen von „%1“ wurde abgebrochen.</source>
+        <translation>Reading “%1” was stopped.</translation>
     </message>
     <message>
         <source>„%1“ ist leer.</source>

@@ -69,6 +69,12 @@ TEST(PictureOption, RefusesBadValuesInOneLine) {
         {{"--picture", "sun.png@1e3"},
          "--picture: 'sun.png@1e3': '1e3' after the last '@' is no turning angle; a name with "
          "'@' in it needs one after it, as in 'sun.png@1e3@0'"},
+        {{"--picture", "sun.png@12.5"},
+         "--picture turning angle: '12.5' must be a whole number of degrees"},
+        {{"--picture", "sun.png@-7,5"},
+         "--picture turning angle: '-7,5' must be a whole number of degrees"},
+        {{"--picture", "sun.png@.5"},
+         "--picture turning angle: '.5' must be a whole number of degrees"},
         {{"--picture", "sun.png@99999999999"},
          "--picture turning angle: '99999999999' is out of range (-2147483648 to 2147483647)"},
         {{"--picture", "sun.png@9-"}, "--picture turning angle: '9-' is not a whole number"},

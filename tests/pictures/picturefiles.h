@@ -1,7 +1,8 @@
 #pragma once
 // Picture files made in the test: smooth gradients that show a shift, a
 // turn or a mirror, written as PNG through the toolkit and as JPEG through
-// libjpeg, and the bare beginnings of files that claim any size.
+// libjpeg (with an EXIF orientation if asked), and the bare beginnings of
+// files that claim any size.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -85,9 +86,43 @@ inline QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return out;
 }
 
+// A TIFF block as EXIF holds it, with only the orientation tag in its
+// first directory, in either byte order.
+inline QByteArray exifOrientationBlock(int value, bool bigEndian) {
+    QByteArray out;
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            out += static_cast<char>((v >> shift) & 0xFF);
+        }
+    };
+    out += bigEndian ? "MM" : "II";
+    put(42, 2);
+    put(8, 4);      // the first directory follows
+    put(1, 2);      // one entry
+    put(0x0112, 2); // orientation
+    put(3, 2);      // SHORT
+    put(1, 4);
+    put(static_cast<std::uint32_t>(value), 2);
+    put(0, 2);
+    put(0, 4); // no next directory
+    return out;
+}
+
+// The PNG with one more chunk right after its header.
+inline QByteArray withChunkAfterHeader(const QByteArray& png, const char* type,
+                                       const QByteArray& data) {
+    constexpr qsizetype AfterHeader = 8 + 12 + 13;
+    QByteArray chunk;
+    appendChunk(chunk, type, data);
+    return png.left(AfterHeader) + chunk + png.mid(AfterHeader);
+}
+
 // `image` through libjpeg as grey, colour or CMYK; CMYK as Adobe writes it,
 // inverted, so that 255 is no ink.
-inline QByteArray jpegBytes(const QImage& image, int quality, J_COLOR_SPACE space = JCS_RGB) {
+// `app1`, when given, goes into an APP1 segment (EXIF's).
+inline QByteArray jpegBytes(const QImage& image, int quality, J_COLOR_SPACE space = JCS_RGB,
+                            const QByteArray& app1 = {}) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -102,6 +137,10 @@ inline QByteArray jpegBytes(const QImage& image, int quality, J_COLOR_SPACE spac
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
+    if (!app1.isEmpty()) {
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.constData()),
+                          static_cast<unsigned>(app1.size()));
+    }
     std::vector<unsigned char> row(static_cast<std::size_t>(image.width()) * 4);
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
