@@ -1,0 +1,127 @@
+// Reading the pictures in the window: the pictures' dialog comes back with
+// its rows when a file cannot be read, the bad one marked, and a picture
+// that is slow to come is read with a busy cursor while the window's loop
+// goes on.
+#include "picturerows.h"
+#include "windowfixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <vector>
+
+namespace kaleido {
+namespace {
+
+QByteArray smallPng() {
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(qRgb(200, 40, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class PictureReadingTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        picture = file("sun.png");
+        QFile out(picture);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(smallPng());
+    }
+    QString file(const char* name) const { return QDir(folder.path()).filePath(name); }
+
+    QTemporaryDir folder;
+    QString picture;
+};
+
+TEST_F(PictureReadingTest, TheDialogComesBackWithItsRowsAndTheBadOneMarked) {
+    const std::vector<WindowPicture> chosen{{picture, 0}, {file("missing.png"), 90}};
+    window->ChooseFacePictures = [&](QWidget*, const std::vector<WindowPicture>&) {
+        return std::optional(chosen);
+    };
+    std::vector<std::vector<WindowPicture>> offered;
+    std::vector<int> marked;
+    window->ChooseFacePicturesAgain = [&](QWidget*, const std::vector<WindowPicture>& rows,
+                                          int unreadable) {
+        offered.push_back(rows);
+        marked.push_back(unreadable);
+        // The second time the user takes the bad one out.
+        return offered.size() == 1 ? std::optional(rows) : std::nullopt;
+    };
+    // The user reads each box and closes it; the dialog waits for that.
+    QStringList said;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible()) {
+                said << box->text();
+                box->close();
+            }
+        }
+    });
+    reader.start(10);
+    window->chooseFacePictures();
+    reader.stop();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], chosen);
+    EXPECT_EQ(offered[1], chosen);
+    EXPECT_EQ(marked, (std::vector<int>{1, 1}));
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].contains(file("missing.png"))) << said[0].toStdString();
+    EXPECT_TRUE(window->facePictures().empty());
+}
+
+TEST(PictureRowsMark, TheMarkStaysUntilTheFileIsChanged) {
+    PictureRows rows;
+    rows.setPictures({{QStringLiteral("a.png"), 0}, {QStringLiteral("b.png"), 90}});
+    rows.markUnreadable(1);
+    EXPECT_FALSE(rows.isMarkedUnreadable(0));
+    EXPECT_TRUE(rows.isMarkedUnreadable(1));
+    QTest::keyClick(rows.pathEdit(1), Qt::Key_X);
+    EXPECT_FALSE(rows.isMarkedUnreadable(1));
+}
+
+#ifndef _WIN32
+// A pipe that holds its picture back until the window's loop has run.
+TEST_F(PictureReadingTest, APictureSlowToComeIsReadWithABusyCursor) {
+    const QString pipe = file("slow.png");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Open both ways, it is a writer that is there but sends nothing yet.
+    const int writer = open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    bool busy = false;
+    bool ran = false;
+    QTimer::singleShot(200, [&] {
+        ran = true;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        busy = cursor != nullptr && cursor->shape() == Qt::BusyCursor;
+        const QByteArray png = smallPng();
+        EXPECT_EQ(write(writer, png.constData(), static_cast<std::size_t>(png.size())), png.size());
+        close(writer);
+    });
+    EXPECT_TRUE(window->setFacePictures({{pipe, 0}}));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(window->facePictures().size(), 1u);
+}
+#endif
+
+} // namespace
+} // namespace kaleido
