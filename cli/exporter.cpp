@@ -61,8 +61,7 @@ int report(const ExportFailure& failure, std::ostream& err,
 // The pictures read once for the whole export, and how much of each shows.
 std::optional<ExportFailure> preparePictures(const ExportOptions& request,
                                              const ExportSettings& settings, std::ostream& err,
-                                             ScenePictures& pictures,
-                                             const std::atomic<bool>& stop,
+                                             ScenePictures& pictures, const std::atomic<bool>& stop,
                                              double pixelsPerUnit = 0) {
     if (auto failure = prepareScenePictures(settings, pictures, &stop, pixelsPerUnit)) {
         if (failure->isStop()) {

@@ -23,7 +23,8 @@ std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings
                                                   double pixelsPerUnit) {
     const std::vector<PictureBox> boxes =
         pictureBoxes(settings, pixelsPerUnit > 0 ? pixelsPerUnit : imagePixelsPerUnit(settings));
-    if (std::optional<PictureFailure> failure = loadScenePictures(settings, pictures, boxes, stop)) {
+    if (std::optional<PictureFailure> failure =
+            loadScenePictures(settings, pictures, boxes, stop)) {
         if (failure->kind == PictureFailure::Kind::Stopped) {
             return exportFailure(ExportFailure::Kind::Stopped, {});
         }
