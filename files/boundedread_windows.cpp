@@ -19,18 +19,18 @@ constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 
 class Handle {
 public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
     ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle_);
+        if (m_handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(m_handle);
         }
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
+    HANDLE get() const { return m_handle; }
 
 private:
-    HANDLE handle_;
+    HANDLE m_handle;
 };
 
 bool raised(const std::atomic<bool>* stop) {
