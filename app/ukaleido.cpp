@@ -126,7 +126,14 @@ bool Tfkaleido::rigidShown() const {
 }
 
 RingModel Tfkaleido::shownRing() const {
+    if (MoebiusAction && MoebiusAction->isChecked()) {
+        return RingModel::Moebius;
+    }
     return rigidShown() ? RingModel::Rigid : RingModel::Classic;
+}
+
+bool Tfkaleido::paperRingShown() const {
+    return shownRing() != RingModel::Classic;
 }
 
 bool Tfkaleido::rigidRingMissing() const {
@@ -161,9 +168,7 @@ void Tfkaleido::Paintbox1Paint() {
                 throw PlatformError(ResourcesExhaustedText);
             }
             if (missing) {
-                sayOnSurface(picture, Paintbox1->devicePixelRatioF(),
-                             tr("Starre Tetraeder gibt es für gerade Tetraederzahlen "
-                                "von 6 bis 22."));
+                sayOnSurface(picture, Paintbox1->devicePixelRatioF(), missingRingText());
             }
             Paintbox1->present(picture, Paintbox1->devicePixelRatioF());
         }

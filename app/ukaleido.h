@@ -102,10 +102,15 @@ public:
     QAction* SaveImageAction = nullptr;
     QAction* CopyImageAction = nullptr;
     QAction* SaveAnimationAction = nullptr;
-    // Checked: the ring of rigid tetrahedra instead of the turning ring.
+    // The ring shown, one of three checkable entries: "Verformbare
+    // Tetraeder" (the window's design, checked at start), "Starre
+    // Tetraeder" and "Möbius-Ring". Unchecking the one checked goes back to
+    // the first.
+    QAction* ClassicAction = nullptr;
     QAction* RigidAction = nullptr;
-    // "Bilder auf den Flächen …" and, while the rigid ring is shown,
-    // "Faltvorlage speichern …".
+    QAction* MoebiusAction = nullptr;
+    // "Bilder auf den Flächen …" and, while a ring of paper is shown (rigid
+    // or Moebius), "Faltvorlage speichern …".
     QAction* FacePicturesAction = nullptr;
     QAction* SaveNetAction = nullptr;
     // Where "Bild speichern …" and "Animation speichern …" save to.
@@ -149,9 +154,12 @@ public slots:
 public:
     bool rigidShown() const;
     RingModel shownRing() const;
-    // True while the rigid ring is asked for at a count that has none: the
-    // surface then says so instead of showing a ring.
+    // True while a ring is asked for at a count that has none: the surface
+    // then says so instead of showing a ring.
     bool rigidRingMissing() const;
+    // Whether the ring shown can be folded from paper ("Faltvorlage
+    // speichern …").
+    bool paperRingShown() const;
     // The exporter's settings for the picture in force: the values the
     // controls read as now, Scale, and the surface in device pixels.
     ExportSettings shownSettings() const;
@@ -201,6 +209,13 @@ private:
     void buildPictureActions();
     void buildPrintActions();
     void rememberNetChoice(const NetChoice& choice);
+    void buildRingActions();
+    // After a change of the ring entries: one stays checked, a ring that
+    // would not fit the surface is shown whole, and the window's own ring
+    // gets back the zoom it had.
+    void ringToggled();
+    // The line on the surface for a count without the ring shown.
+    QString missingRingText() const;
     // The pictures placed on the ring of the controls' count, edge length,
     // elevation and model; null without pictures.
     const ScenePictures* shownPictures();
@@ -211,6 +226,8 @@ private:
     std::vector<PictureBox> windowPictureBoxes(const std::vector<PictureChoice>& choices) const;
 
     FramePainter m_painter;
+    RingModel m_ringShown = RingModel::Classic;
+    double m_classicScale = 0.0; // Scale when the window's own ring was left
     bool m_placed = false;
     TurnSaveJob* m_turnSave = nullptr; // a child; null when no run is under way
 

@@ -79,11 +79,7 @@ void Tfkaleido::buildActions() {
         }
     }
 
-    // The second ring model: what the surface shows, and so what it saves.
-    RigidAction = SurfaceMenu->addAction(tr("Starre Tetraeder"));
-    RigidAction->setObjectName(QStringLiteral("RigidAction"));
-    RigidAction->setCheckable(true);
-    connect(RigidAction, &QAction::toggled, this, &Tfkaleido::Paintbox1Paint);
+    buildRingActions();
     buildPictureActions();
     buildPrintActions();
 

@@ -35,7 +35,9 @@ NetPaper paperOf(bool letter) {
 std::optional<PictureFailure> netRequest(const ExportSettings& shown, const NetChoice& choice,
                                          NetRequest& request, ScenePictures& pictures) {
     request.settings = shown;
-    request.settings.ring = RingModel::Rigid;
+    if (request.settings.ring != RingModel::Moebius) {
+        request.settings.ring = RingModel::Rigid;
+    }
     request.settings.pictures = pictureChoices(choice.pictures);
     request.paper = paperOf(choice.letter);
     if (choice.hingeMm > 0.0) {
@@ -101,7 +103,7 @@ void Tfkaleido::rememberNetChoice(const NetChoice& choice) {
 }
 
 void Tfkaleido::saveNetTemplate() {
-    if (!rigidShown() || rigidRingMissing()) {
+    if (!paperRingShown() || rigidRingMissing()) {
         return;
     }
     const std::optional<NetTarget> target = ChooseNet(this, netDialogInput());
@@ -129,7 +131,7 @@ void Tfkaleido::saveNet(const NetTarget& target) {
 }
 
 void Tfkaleido::printNetTemplate() {
-    if (!rigidShown() || rigidRingMissing()) {
+    if (!paperRingShown() || rigidRingMissing()) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

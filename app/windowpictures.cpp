@@ -72,7 +72,7 @@ void Tfkaleido::buildPictureActions() {
     SaveNetAction->setObjectName(QStringLiteral("SaveNetAction"));
     SaveNetAction->setVisible(false);
     connect(SaveNetAction, &QAction::triggered, this, &Tfkaleido::saveNetTemplate);
-    connect(RigidAction, &QAction::toggled, SaveNetAction, &QAction::setVisible);
+    SaveNetAction->setVisible(paperRingShown());
 }
 
 std::vector<PictureBox>

@@ -93,10 +93,12 @@ int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
     const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
     const auto pictures = std::make_unique<ScenePictures>();
     if (!request.settings.pictures.empty()) {
-        // The net is the rigid ring's.
-        ExportSettings rigid = request.settings;
-        rigid.ring = RingModel::Rigid;
-        if (const auto failure = preparePictures(request, rigid, err, *pictures, stopper.flag(),
+        // The net is the rigid or the Moebius ring's.
+        ExportSettings folded = request.settings;
+        if (folded.ring != RingModel::Moebius) {
+            folded.ring = RingModel::Rigid;
+        }
+        if (const auto failure = preparePictures(request, folded, err, *pictures, stopper.flag(),
                                                  netPicturePixelsPerUnit(net))) {
             return report(*failure, err, stopSignal);
         }

@@ -7,12 +7,13 @@
 namespace kaleido {
 
 std::span<const HelpSection> exportHelpSections() {
-    static constexpr std::array<HelpSection, 8> sections{{
+    static constexpr std::array<HelpSection, 9> sections{{
         {"DESCRIPTION",
          "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
          ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
-         "as polygons), .json (model and frame), .obj (the mesh); with --rigid --net,\n"
-         ".pdf, .svg or .json (the paper net). -o - writes the JSON to standard output.\n"
+         "as polygons), .json (model and frame), .obj (the mesh); with --net and\n"
+         "--rigid or --ring moebius, .pdf, .svg or .json (the paper net). -o - writes\n"
+         "the JSON to standard output.\n"
          "\n"
          "Every value is a whole number in the 32-bit signed range unless said otherwise."},
         {"COMMAND LINE",
@@ -35,7 +36,15 @@ std::span<const HelpSection> exportHelpSections() {
          "scale bar on each page and a folding guide, in English when the user's\n"
          "languages (LANGUAGE, LANG) put English before German. The ring closes with\n"
          "two tabs glued onto the outside of the first tetrahedron. A PDF takes as\n"
-         "many pages as the net needs; an SVG holds one page."},
+         "many pages as the net needs; an SVG holds one page. --ring moebius --net\n"
+         "writes the Moebius ring's net the same way; its closing join comes back\n"
+         "reversed, which the guide explains."},
+        {"MOEBIUS RING",
+         "--ring moebius builds n identical links, every two neighbouring hinges\n"
+         "twisted by the same critical angle, for n from 7 to 22. Its one motion turns\n"
+         "the ring inside out: 0 degrees is the start pose, 360 one whole eversion\n"
+         "back to it. The JSON gives the twist in degrees (twistDegrees) and the\n"
+         "elliptic modulus (modulus) of the count."},
         {"PICTURES", "--picture FILE@DEG lays a PNG or JPEG picture onto the faces that face the\n"
                      "viewer at turning angle DEG, scaled to cover the ring's outline there, so\n"
                      "that the ring shows it when turned there; the PNG, the SVG and the paper\n"

@@ -42,7 +42,7 @@ std::optional<std::string> netMistake(const ExportOptions& request,
         }
         return std::nullopt;
     }
-    if (request.settings.ring != RingModel::Rigid) {
+    if (request.settings.ring == RingModel::Classic) {
         return "--net: the paper net is the rigid ring's; add --rigid";
     }
     for (const std::string_view name : PictureOnlyOptions) {
@@ -54,6 +54,15 @@ std::optional<std::string> netMistake(const ExportOptions& request,
         return std::string("--net: an edge length of 0 leaves no ring to fold");
     }
     return std::nullopt;
+}
+
+std::string_view ringOptionName(RingModel ring) {
+    for (const RingChoice& choice : ringChoices()) {
+        if (choice.ring == ring) {
+            return choice.name;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -153,9 +162,22 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     if (!outputGiven || request.output.empty()) {
         return failure("no output file given (use -o FILE, or -o - for JSON on standard output)");
     }
+    if (request.ringOption) {
+        if (given.contains("--rigid") && *request.ringOption != RingModel::Rigid) {
+            return failure("--rigid and --ring " +
+                           std::string(ringOptionName(*request.ringOption)) +
+                           " name two rings; give one");
+        }
+        request.settings.ring = *request.ringOption;
+    }
     if (request.settings.ring == RingModel::Rigid &&
         !ringSupports(request.settings.ring, request.settings.count)) {
         return failure("a rigid ring needs an even count from 6 to 22, got " +
+                       std::to_string(request.settings.count));
+    }
+    if (request.settings.ring == RingModel::Moebius &&
+        !ringSupports(request.settings.ring, request.settings.count)) {
+        return failure("a Moebius ring needs a count from 7 to 22, got " +
                        std::to_string(request.settings.count));
     }
     if (auto mistake = netMistake(request, given)) {

@@ -5,6 +5,7 @@
 #include "options.h"
 #include "papernet.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -149,6 +150,16 @@ std::optional<std::string> addPicture(ExportOptions& r, std::string_view value) 
     return std::nullopt;
 }
 
+std::optional<std::string> parseRing(std::string_view text, ExportOptions& r) {
+    for (const RingChoice& choice : ringChoices()) {
+        if (text == choice.name) {
+            r.ringOption = choice.ring;
+            return std::nullopt;
+        }
+    }
+    return "--ring: " + quoteArgument(text) + " is not classic, rigid or moebius";
+}
+
 OptionHandler flag(bool ExportOptions::*field) {
     return [field](ExportOptions& r, std::string_view) -> std::optional<std::string> {
         r.*field = true;
@@ -176,10 +187,16 @@ const std::vector<OptionSpec>& optionTable() {
          "",
          "rigid tetrahedra that keep their shape as the ring turns, as a ring of paper does; "
          "an even count from 6 to 22"},
+        {"--ring", "", true, [](ExportOptions& r, std::string_view v) { return parseRing(v, r); },
+         "RING",
+         "the ring: classic, the window's design, whose tetrahedra change shape as it turns "
+         "(the default); rigid, as --rigid; or moebius, n identical links all twisted by the "
+         "same critical angle, which turn the ring inside out in one motion, a count from 7 "
+         "to 22"},
         {"--net", "", false, flag(&ExportOptions::net), "",
-         "the rigid ring's paper net to cut out, fold and glue, true to size, with a folding "
-         "guide: a .pdf of as many pages as it takes, a one-page .svg, or its .json; needs "
-         "--rigid"},
+         "the rigid or Moebius ring's paper net to cut out, fold and glue, true to size, with "
+         "a folding guide: a .pdf of as many pages as it takes, a one-page .svg, or its "
+         ".json; needs --rigid or --ring moebius"},
         {"--paper", "", true,
          [](ExportOptions& r, std::string_view v) { return parsePaper(v, r.paper); }, "SIZE",
          "the net's paper, a4 or letter, with 10 mm margins (a4)"},
@@ -258,6 +275,15 @@ const std::vector<OptionSpec>& optionTable() {
         {"--version", "", false, flag(&ExportOptions::version), "", "show the version and exit"},
     };
     return table;
+}
+
+std::span<const RingChoice> ringChoices() {
+    static constexpr std::array<RingChoice, 3> choices{{
+        {"classic", RingModel::Classic},
+        {"rigid", RingModel::Rigid},
+        {"moebius", RingModel::Moebius},
+    }};
+    return choices;
 }
 
 const OptionSpec* findOption(std::string_view name) {

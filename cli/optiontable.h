@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,13 @@ struct OptionSpec {
 };
 
 const std::vector<OptionSpec>& optionTable();
+
+// The values of --ring, in the order --help lists them.
+struct RingChoice {
+    std::string_view name;
+    RingModel ring;
+};
+std::span<const RingChoice> ringChoices();
 
 // The row of "--name" or "-n"; null when there is none.
 const OptionSpec* findOption(std::string_view name);

@@ -5,6 +5,7 @@
 
 #include "kaleido_version.h"
 #include "options.h"
+#include "optiontable.h"
 #include "pictureload.h"
 #include "windowoptions.h"
 
@@ -154,8 +155,12 @@ std::string alternatives(const std::vector<std::string_view>& extensions) {
 }
 
 // Options after a dash, output files by extension after -o, pictures by
-// extension after --picture.
+// extension after --picture, the rings after --ring.
 std::string exportCompletion() {
+    std::string rings;
+    for (const kaleido::RingChoice& choice : kaleido::ringChoices()) {
+        append(rings, rings.empty() ? "" : " ", std::string(choice.name));
+    }
     std::string words;
     std::string valued;
     for (const OptionDoc& doc : kaleido::exportOptionDocs()) {
@@ -165,7 +170,7 @@ std::string exportCompletion() {
             }
             append(words, words.empty() ? "" : " ", std::string(name));
             if (!doc.valueName.empty() && doc.longName != "--output" &&
-                doc.longName != "--picture") {
+                doc.longName != "--picture" && doc.longName != "--ring") {
                 append(valued, valued.empty() ? "" : "|", std::string(name));
             }
         }
@@ -208,6 +213,12 @@ std::string exportCompletion() {
            "        _kaleidozyklus_export_files '"
         << alternatives(kaleido::pictureExtensions())
         << "'\n"
+           "        return\n"
+           "        ;;\n"
+           "    --ring)\n"
+           "        COMPREPLY=($(compgen -W '"
+        << rings
+        << "' -- \"$cur\"))\n"
            "        return\n"
            "        ;;\n"
            "    "

@@ -57,10 +57,16 @@ std::string_view paperName(NetPaper paper) {
 
 namespace {
 
+// The ring folded: the Moebius ring's links are rigid too; the classic
+// ring's change shape, and the rigid ring stands in for it.
+RingModel netRing(const ExportSettings& s) {
+    return s.ring == RingModel::Moebius ? RingModel::Moebius : RingModel::Rigid;
+}
+
 bool buildNetModel(const ExportSettings& s, KaleidoModel& model) {
     // Rigid tetrahedra unfold alike in every pose: the first one, so that the
     // net is the same whatever the turn.
-    return buildRing(model, RingModel::Rigid, s.count, s.edge, 0) && model.EdgeLength != 0;
+    return buildRing(model, netRing(s), s.count, s.edge, 0) && model.EdgeLength != 0;
 }
 
 // The net laid out for the request, or why it cannot be.
@@ -74,7 +80,8 @@ std::optional<ExportFailure> layoutNet(const NetRequest& request, std::optional<
                                                " mm leaves no room for the tabs");
     }
     const Paper paper = paperSize(request.paper);
-    const NetReserve reserve = netPageReserve(request.settings.count, paper);
+    const NetReserve reserve =
+        netPageReserve(request.settings.count, paper, netRing(request.settings));
     // An SVG is one sheet.
     const int maxPages = request.format == OutputFormat::Svg ? 1 : 0;
     const double hinge = request.hingeMm ? *request.hingeMm
@@ -97,9 +104,11 @@ std::optional<ExportFailure> describePages(const NetRequest& request, const Pape
         return netEncodingFailure(request, "no fonts to print the net's numbers with");
     }
     NetLook look;
-    look.guide = netGuide(request.language, request.settings.count);
+    const RingModel ring = netRing(request.settings);
+    look.guide = netGuide(request.language, request.settings.count, ring);
     look.language = request.language;
-    look.quarters = faceQuarters(request.settings.count, request.settings.elevation);
+    look.ring = ring;
+    look.quarters = faceQuarters(request.settings.count, request.settings.elevation, ring);
     look.pictures = request.facePictures;
     look.pictureCount = static_cast<int>(request.pictures.size());
     pages = describeNet(net, look, netTextWidth());
@@ -114,7 +123,7 @@ NetHinges netHinges(const ExportSettings& settings, NetPaper paper) {
         return {};
     }
     const Paper size = paperSize(paper);
-    const NetReserve reserve = netPageReserve(settings.count, size);
+    const NetReserve reserve = netPageReserve(settings.count, size, netRing(settings));
     return {largestHingeMm(model, size, reserve), largestFittingHingeMm(model, size, 0, reserve)};
 }
 

@@ -1,7 +1,10 @@
 #include "textformats.h"
 
+#include "moebiusring.h"
+
 #include <array>
 #include <charconv>
+#include <numbers>
 #include <vector>
 
 namespace kaleido {
@@ -86,6 +89,11 @@ void writeSettings(JsonWriter& j, const Scene& scene) {
     if (const std::string_view name = ringName(s.ring); !name.empty()) {
         j.key("ring");
         j.text(name);
+    }
+    if (s.ring == RingModel::Moebius && moebiusRingSupports(s.count)) {
+        // alpha_n in degrees and k_n: what sets this count's ring apart.
+        j.member("twistDegrees", moebiusRingTwist(s.count) * 180.0 / std::numbers::pi);
+        j.member("modulus", moebiusRingModulus(s.count));
     }
     j.member("count", s.count);
     if (scene.countUsed != s.count) {
@@ -207,15 +215,31 @@ std::string sceneToJson(const Scene& scene) {
     return j.take() + "\n";
 }
 
+namespace {
+
+// The ring as the exporter's options name it, for the OBJ's first line.
+std::string ringOption(RingModel ring) {
+    switch (ring) {
+    case RingModel::Classic:
+        return {};
+    case RingModel::Rigid:
+        return " --rigid";
+    case RingModel::Moebius:
+        return " --ring moebius";
+    }
+    return {};
+}
+
+} // namespace
+
 std::string sceneToObj(const Scene& scene) {
     const ExportSettings& s = scene.settings;
     const KaleidoModel& m = scene.model;
     // The view settings do not shape the mesh but say where it came from.
     std::string out =
-        std::string("# kaleidozyklus-export") +
-        (ringName(s.ring).empty() ? std::string() : " --" + std::string(ringName(s.ring))) +
-        " --count " + std::to_string(s.count) + " --elevation " + std::to_string(s.elevation) +
-        " --edge " + std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
+        std::string("# kaleidozyklus-export") + ringOption(s.ring) + " --count " +
+        std::to_string(s.count) + " --elevation " + std::to_string(s.elevation) + " --edge " +
+        std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
         std::to_string(s.zoom) +
         (s.scale ? " --scale " + shortestDouble(*s.scale) : std::string()) + " --size " +
         std::to_string(s.width) + "x" + std::to_string(s.height) +

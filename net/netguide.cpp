@@ -75,6 +75,37 @@ const GuideWords& words(GuideLanguage language) {
     return language == GuideLanguage::English ? english : german;
 }
 
+// What the Moebius ring's guide says instead: its name, its closing join
+// and its one motion.
+struct MoebiusWords {
+    const char* titleBefore;
+    const char* closing; // the last step
+    const char* note;
+};
+
+const MoebiusWords& moebiusWords(GuideLanguage language) {
+    static const MoebiusWords german{
+        "Möbius-Kaleidozyklus aus ",
+        "Zuletzt den Ring schließen: das letzte Tetraeder trifft das erste verkehrt herum, "
+        "die Gelenkkante kommt umgedreht zurück (wie bei einem Möbiusband). Den Streifen dazu "
+        "verdrehen, bis die Zahlen in Klammern aufeinandertreffen: die beiden Laschen mit der "
+        "Nummer in Klammern kommen außen auf die Flächen mit derselben Nummer in Klammern; "
+        "von außen andrücken.",
+        "Der Möbius-Ring hat nur eine Bewegung: beim Drehen stülpt er sich von innen nach "
+        "außen und wieder zurück. Gleiche Blautöne kommen dabei gemeinsam nach vorn, jeder "
+        "Ton in einem Viertel der Drehung."};
+    static const MoebiusWords english{
+        "Möbius kaleidocycle of ",
+        "Last, close the ring: the last tetrahedron meets the first the wrong way round, the "
+        "hinge edge comes back reversed (as on a Möbius strip). Twist the strip until the "
+        "bracketed numbers meet: the two tabs with bracketed numbers go on the outside, onto "
+        "the faces with the same bracketed number; press them on from outside.",
+        "The Möbius ring has one motion only: as it turns, it turns itself inside out and "
+        "back. Faces of the same blue turn to the front together, each blue in one quarter "
+        "of the turn."};
+    return language == GuideLanguage::English ? english : german;
+}
+
 std::string millimetres(double mm, char decimalPoint) {
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, mm);
@@ -87,10 +118,17 @@ std::string millimetres(double mm, char decimalPoint) {
 
 } // namespace
 
-NetGuide netGuide(GuideLanguage language, int tetrahedra) {
+NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring) {
     const GuideWords& w = words(language);
-    return {w.titleBefore + std::to_string(tetrahedra) + w.titleAfter, w.steps, w.note,
-            w.multiPage};
+    NetGuide guide{w.titleBefore + std::to_string(tetrahedra) + w.titleAfter, w.steps, w.note,
+                   w.multiPage};
+    if (ring == RingModel::Moebius) {
+        const MoebiusWords& m = moebiusWords(language);
+        guide.title = m.titleBefore + std::to_string(tetrahedra) + w.titleAfter;
+        guide.steps.back().text = m.closing;
+        guide.note = m.note;
+    }
+    return guide;
 }
 
 std::string scaleBarLabel(GuideLanguage language) {

@@ -2,6 +2,8 @@
 // The words printed on the paper net: the folding guide on the first page
 // and the line at the foot of every page, in German or English. Plain C++.
 
+#include "ringmodel.h"
+
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ struct NetGuide {
     std::string multiPage; // after the note when the net has several pages
 };
 
-NetGuide netGuide(GuideLanguage language, int tetrahedra);
+NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring = RingModel::Rigid);
 
 // The label of the scale bar.
 std::string scaleBarLabel(GuideLanguage language);

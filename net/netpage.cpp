@@ -203,12 +203,13 @@ bool finiteNetPage(const NetPage& page) {
     return ok;
 }
 
-NetReserve netPageReserve(int tetrahedra, Paper paper) {
+NetReserve netPageReserve(int tetrahedra, Paper paper, RingModel ring) {
     const double usable = paper.width - 2.0 * NetMargin;
     double guide = 0.0;
     for (const GuideLanguage language : {GuideLanguage::German, GuideLanguage::English}) {
         guide = std::max(
-            guide, layoutGuide(netGuide(language, tetrahedra), true, 0.0, 0.0, usable).height);
+            guide,
+            layoutGuide(netGuide(language, tetrahedra, ring), true, 0.0, 0.0, usable).height);
     }
     const double foot = FootMm + GapMm;
     return {foot + guide + GapMm, foot};
@@ -259,7 +260,7 @@ std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,
     }
     if (!pages.empty()) {
         const double top =
-            net.height - NetMargin - netPageReserve(tetrahedra, paper).firstPage + GapMm;
+            net.height - NetMargin - netPageReserve(tetrahedra, paper, look.ring).firstPage + GapMm;
         NetGuide words = look.guide;
         if (!blues) {
             words.note.clear(); // it speaks of the blues

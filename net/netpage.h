@@ -75,7 +75,7 @@ using TextWidth = std::function<double(const std::string& text, double sizeMm, b
 // and above it on the first page the guide, wrapped to the paper's width.
 // The same whatever fonts there are and in either language, so that the
 // net's layout and its JSON are too.
-NetReserve netPageReserve(int tetrahedra, Paper paper);
+NetReserve netPageReserve(int tetrahedra, Paper paper, RingModel ring = RingModel::Rigid);
 
 struct NetLook {
     NetGuide guide;
@@ -83,6 +83,7 @@ struct NetLook {
     std::vector<int> quarters;              // by face index (facequarters.h); missing: quarter 0
     const FacePictures* pictures = nullptr; // optional
     int pictureCount = 0;                   // pictures the writers hold; others stay plain
+    RingModel ring = RingModel::Rigid;      // whose guide: its room is kept free
 };
 
 // Whether every number on the page is finite, as every file must hold.

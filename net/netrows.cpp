@@ -2,6 +2,7 @@
 
 #include "plane.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace kaleido {
@@ -33,6 +34,47 @@ const TFace& RowBuilder::face(int i, int a, int b, int c) const {
     std::abort();
 }
 
+namespace {
+
+// +1 when the face runs from a to b, -1 from b to a.
+int direction(const std::array<int, 3>& corners, int a, int b) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (corners[k] == a) {
+            return corners[(k + 1) % 3] == b ? 1 : -1;
+        }
+    }
+    std::abort();
+}
+
+} // namespace
+
+const TFace& RowBuilder::across(int j, const TFace& from, int a, int b) const {
+    const bool reversed = m.ClosesReversed;
+    const int fa = foldVertex(a, n, reversed);
+    const int fb = foldVertex(b, n, reversed);
+    const int along = direction({f(from.A), f(from.B), f(from.C)}, fa, fb);
+    for (int k = 4 * j; k < 4 * j + 4; ++k) {
+        const TFace& g = m.Faces[k];
+        const std::array<int, 3> corners{f(g.A), f(g.B), f(g.C)};
+        const int hits = (corners[0] == fa || corners[1] == fa || corners[2] == fa ? 1 : 0) +
+                         (corners[0] == fb || corners[1] == fb || corners[2] == fb ? 1 : 0);
+        // Faces side by side on one sheet run along their common edge in
+        // opposite directions.
+        if (hits == 2 && direction(corners, fa, fb) == -along) {
+            return g;
+        }
+    }
+    std::abort();
+}
+
+bool RowBuilder::holds(const TFace& face, int vertex) const {
+    return face.A == vertex || face.B == vertex || face.C == vertex;
+}
+
+int RowBuilder::f(int vertex) const {
+    return foldVertex(vertex, n, m.ClosesReversed);
+}
+
 Tri RowBuilder::next(const Tri& from, int u, int v, int w) const {
     Point2 away{};
     for (int k = 0; k < 3; ++k) {
@@ -45,8 +87,9 @@ Tri RowBuilder::next(const Tri& from, int u, int v, int w) const {
     return {{u, v, w}, {pu, pv, apex(pu, pv, mm(w, u), mm(w, v), away)}};
 }
 
-int foldVertex(int vertex, int n) {
-    return vertex % (2 * n);
+int foldVertex(int vertex, int n, bool closesReversed) {
+    const int ring = 2 * n;
+    return vertex < ring || !closesReversed ? vertex % ring : ((vertex - ring) ^ 1) % ring;
 }
 
 std::vector<Point2> tabOutline(const Tri& t, const std::array<int, 2>& edge, double height) {
@@ -66,14 +109,54 @@ std::vector<Point2> tabOutline(const Tri& t, const std::array<int, 2>& edge, dou
     return {a, b, b + height * out - height * e, a + height * out + height * e};
 }
 
+namespace {
+
+// Columns of tetrahedra of one handedness do not stand level: each stands
+// higher (or lower) than the one before by the same step. Turned so that
+// the first column's hinges, from its left side's middle to its right
+// side's, run level, the row is a straight band.
+void level(Row& row) {
+    const Tri& t1 = row.tris[0];
+    const Tri& t2 = row.tris[1];
+    const Tri& t4 = row.tris[3];
+    const Point2 left = at(t1, t1.v[1]); // Q, where the left side's two hinges meet
+    Point2 right = at(t2, t2.v[2]);
+    for (const int v : {t2.v[1], t2.v[2]}) {
+        if (near(at(t2, v), at(t4, v))) {
+            right = at(t2, v);
+        }
+    }
+    const Point2 step = right - left;
+    const double len = length(step);
+    const double c = step.x / len;
+    const double s = -step.y / len;
+    for (Tri& t : row.tris) {
+        for (Point2& p : t.p) {
+            p = Point2{c * p.x - s * p.y, s * p.x + c * p.y};
+        }
+    }
+}
+
+} // namespace
+
+bool RowBuilder::sameHanded() const {
+    // Tetrahedron 1's face beside tetrahedron 0's last one, across hinge 1.
+    return !holds(across(1, face(0, 0, 2, 3), 2, 3), 4);
+}
+
 Row buildRow(const RowBuilder& bd, int first, int last) {
     Row row;
     const int n = bd.n;
+    const bool swapped = bd.sameHanded();
     for (int i = first; i <= last; ++i) {
         const int P = 2 * i;
         const int Q = P + 1;
-        const int R = P + 2;
-        const int S = P + 3;
+        // Neighbours of opposite handedness (the rigid ring) start their
+        // column with PQR; of the same handedness (the Moebius ring) with
+        // PQS, so that it lies beside the previous column's last face with
+        // its printed side up: R and S trade places.
+        const int R = swapped ? P + 3 : P + 2;
+        const int S = swapped ? P + 2 : P + 3;
         Tri t1;
         if (i == first) {
             // Hinge i upright on the left, the row running to the right.
@@ -111,13 +194,19 @@ Row buildRow(const RowBuilder& bd, int first, int last) {
                             false});
         if (i == last) {
             // The row ends at hinge i + 1: its two copies go under the next
-            // tetrahedron's two faces on that hinge (QSP's and PRQ's copies).
+            // tetrahedron's two faces on that hinge, each under the one it
+            // would lie beside, flat, across the hinge (for a ring that
+            // closes reversed, the other one at the closing join).
             const int j = (i + 1) % n;
-            const int Pn = 2 * j;
             const bool closing = i == n - 1;
-            row.tabs.push_back({base + 1, {R, S}, bd.face(j, Pn, Pn + 1, Pn + 3).Id, closing});
-            row.tabs.push_back({base + 3, {R, S}, bd.face(j, Pn, Pn + 1, Pn + 2).Id, closing});
+            for (const int k : {base + 1, base + 3}) {
+                const TFace& f = bd.m.Faces[static_cast<std::size_t>(row.faces[k])];
+                row.tabs.push_back({k, {R, S}, bd.across(j, f, R, S).Id, closing});
+            }
         }
+    }
+    if (swapped) {
+        level(row);
     }
     return row;
 }

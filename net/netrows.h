@@ -31,6 +31,15 @@ struct RowBuilder {
     const TFace& face(int i, int a, int b, int c) const;
     // The triangle (u, v, w) unfolded across edge (u, v) of `from`.
     Tri next(const Tri& from, int u, int v, int w) const;
+    // Tetrahedron j's face that lies beside face `from` across its edge
+    // (a, b) when that edge is a hinge they share.
+    const TFace& across(int j, const TFace& from, int a, int b) const;
+    // A raw vertex folded back onto the ring's (foldVertex).
+    int f(int vertex) const;
+    bool holds(const TFace& face, int vertex) const;
+    // Whether neighbouring tetrahedra have the same handedness (the Moebius
+    // ring) rather than mirrored (the rigid ring).
+    bool sameHanded() const;
 };
 
 struct RowTab {
@@ -46,8 +55,9 @@ struct Row {
     std::vector<RowTab> tabs;
 };
 
-// A raw vertex number with its wrap copy folded back onto the ring's.
-int foldVertex(int vertex, int n);
+// A raw vertex number with its wrap copy folded back onto the ring's; the
+// copies of a ring that closes reversed hold their hinge's ends swapped.
+int foldVertex(int vertex, int n, bool closesReversed = false);
 
 // A tab `height` deep on `edge` of `t`, outside the triangle: the edge's
 // two ends first, with 45-degree ends.

@@ -214,7 +214,9 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
             const Tri& t = row.tris[k];
             const TFace& f = model.Faces[static_cast<std::size_t>(row.faces[k])];
             NetTriangle out{f.Id,
-                            {foldVertex(f.A, n), foldVertex(f.B, n), foldVertex(f.C, n)},
+                            {foldVertex(f.A, n, model.ClosesReversed),
+                             foldVertex(f.B, n, model.ClosesReversed),
+                             foldVertex(f.C, n, model.ClosesReversed)},
                             placed.page,
                             {}};
             out.corners = {onPage(at(t, f.A)), onPage(at(t, f.B)), onPage(at(t, f.C))};
@@ -224,7 +226,8 @@ std::optional<PaperNet> layoutPaperNet(const KaleidoModel& model, Paper paper, d
             const Tri& t = row.tris[static_cast<std::size_t>(tab.tri)];
             NetTab out{placed.page,
                        row.faces[static_cast<std::size_t>(tab.tri)],
-                       {foldVertex(tab.edge[0], n), foldVertex(tab.edge[1], n)},
+                       {foldVertex(tab.edge[0], n, model.ClosesReversed),
+                        foldVertex(tab.edge[1], n, model.ClosesReversed)},
                        tab.glueTo,
                        0,
                        tab.outside,

@@ -1,9 +1,11 @@
 #pragma once
-// The quarter of the turn each face of the rigid ring belongs to: the
+// The quarter of the turn each face of a ring of paper belongs to: the
 // quarter (0..3 for turning angles 0..89, ..., 270..359) of the whole degree
 // at which the face looks most directly at the viewer, with the ring tilted
 // by the elevation as the drawing pass tilts it. Printed in one blue per
 // quarter, a folded ring shows another shade in each quarter of its turn.
+
+#include "ringmodel.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,9 +14,10 @@ namespace kaleido {
 
 inline constexpr int TurnQuarters = 4;
 
-// By index into the model's face table; empty for a count the rigid ring
-// does not build. The size of the ring plays no part.
-std::vector<int> faceQuarters(std::int32_t count, std::int32_t elevationDegrees);
+// By index into the model's face table; empty for a count the ring does
+// not build. The size of the ring plays no part.
+std::vector<int> faceQuarters(std::int32_t count, std::int32_t elevationDegrees,
+                              RingModel ring = RingModel::Rigid);
 
 // The fill shade (frame.h's fillColour) of a quarter's faces: four of the
 // window's blues, evenly spread over its range.

@@ -246,6 +246,18 @@
         <source>Das Bild konnte nicht gedruckt werden.</source>
         <translation>The picture could not be printed.</translation>
     </message>
+    <message>
+        <source>Verformbare Tetraeder</source>
+        <translation>Flexible tetrahedra</translation>
+    </message>
+    <message>
+        <source>Möbius-Ring</source>
+        <translation>Möbius ring</translation>
+    </message>
+    <message>
+        <source>Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2.</source>
+        <translation>Möbius rings need a number of tetrahedra from %1 to %2.</translation>
+    </message>
 </context>
 <context>
     <name>kaleido::PictureRows</name>

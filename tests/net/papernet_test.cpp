@@ -1,5 +1,6 @@
 #include "papernet.h"
 #include "rigidring.h"
+#include "ringmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,29 @@ KaleidoModel ring(int count) {
     KaleidoModel model;
     EXPECT_TRUE(buildRigidRing(model, count, 120, 0));
     return model;
+}
+
+KaleidoModel ring(int count, RingModel model) {
+    KaleidoModel built;
+    EXPECT_TRUE(buildRing(built, model, count, 120, 0));
+    return built;
+}
+
+// The ring's vertex a wrap-around copy holds: the Moebius ring's closing
+// link meets hinge 0 with its ends swapped.
+int ringVertex(const KaleidoModel& model, int raw) {
+    const int all = model.VertexCount;
+    return raw < all ? raw : model.ClosesReversed ? (raw - all) ^ 1 : raw % all;
+}
+
+// +1 when the triangle runs from vertex a to vertex b, -1 the other way.
+int runs(const NetTriangle& t, int a, int b) {
+    for (int k = 0; k < 3; ++k) {
+        if (t.vertices[k] == a) {
+            return t.vertices[(k + 1) % 3] == b ? 1 : -1;
+        }
+    }
+    return 0;
 }
 
 double distance(Point2 a, Point2 b) {
@@ -95,10 +119,12 @@ struct Case {
     Paper paper;
     int hinge; // 0: the largest that fits
     NetReserve reserve;
+    RingModel model = RingModel::Rigid;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.count << " tetrahedra on " << c.paperName << ", hinge " << c.hinge << " mm, "
+    *out << (c.model == RingModel::Moebius ? "Moebius ring of " : "") << c.count
+         << " tetrahedra on " << c.paperName << ", hinge " << c.hinge << " mm, "
          << c.reserve.firstPage << " and " << c.reserve.otherPages << " mm kept free";
 }
 
@@ -106,7 +132,7 @@ class PaperNetTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PaperNetTest, FoldsIntoTheRing) {
     const Case c = GetParam();
-    const KaleidoModel model = ring(c.count);
+    const KaleidoModel model = ring(c.count, c.model);
     const int hinge = c.hinge ? c.hinge : largestHingeMm(model, c.paper, c.reserve);
     ASSERT_GT(hinge, 0);
     const auto laid = layoutPaperNet(model, c.paper, hinge, c.reserve);
@@ -125,7 +151,7 @@ TEST_P(PaperNetTest, FoldsIntoTheRing) {
         const TFace& f = model.Faces[static_cast<std::size_t>(t.face)];
         const std::array<int, 3> raw{f.A, f.B, f.C};
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(t.vertices[k], raw[k] % (2 * n));
+            EXPECT_EQ(t.vertices[k], ringVertex(model, raw[k]));
             const int l = (k + 1) % 3;
             EXPECT_NEAR(distance(t.corners[k], t.corners[l]),
                         net.scale * distance(model.Vertices[raw[k]], model.Vertices[raw[l]]), 0.01);
@@ -232,6 +258,10 @@ TEST_P(PaperNetTest, FoldsIntoTheRing) {
             groups.join(static_cast<int>(3 * (on - net.triangles.data())) + k,
                         static_cast<int>(3 * (to - net.triangles.data())) + l);
         }
+        // Glued, the two faces make one sheet with one printed side, so they
+        // run along the edge in opposite directions.
+        EXPECT_EQ(runs(*on, tab.edge[0], tab.edge[1]), -runs(*to, tab.edge[0], tab.edge[1]))
+            << "tab " << tab.number << " would be glued with the faces' sides crossed";
     }
     std::map<int, std::set<int>> vertexOfGroup;
     for (std::size_t i = 0; i < net.triangles.size(); ++i) {
@@ -321,13 +351,27 @@ std::vector<Case> cases() {
     // Large enough for a page or two per row.
     all.push_back({20, "A4", PaperA4, 80, {60.0, 8.0}});
     all.push_back({20, "Letter", PaperLetter, 75, {60.0, 8.0}});
+    // The Moebius ring, odd counts among them, whose closing join comes back
+    // reversed.
+    for (int count : {7, 9, 12, 17, 22}) {
+        for (const auto& [name, paper] :
+             {std::pair{"A4", PaperA4}, std::pair{"Letter", PaperLetter}}) {
+            for (int hinge : {0, 30, 60}) {
+                all.push_back({count, name, paper, hinge, {}, RingModel::Moebius});
+            }
+        }
+    }
+    for (int count = 7; count <= 22; ++count) {
+        all.push_back({count, "A4", PaperA4, 0, {60.0, 8.0}, RingModel::Moebius});
+    }
+    all.push_back({21, "Letter", PaperLetter, 60, {60.0, 8.0}, RingModel::Moebius});
     return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, PaperNetTest, ::testing::ValuesIn(cases()), [](const auto& p) {
     const Case& c = p.param;
-    return std::to_string(c.count) + c.paperName +
-           (c.hinge ? std::to_string(c.hinge) + "mm" : "Largest") +
+    return std::string(c.model == RingModel::Moebius ? "Moebius" : "") + std::to_string(c.count) +
+           c.paperName + (c.hinge ? std::to_string(c.hinge) + "mm" : "Largest") +
            (c.reserve.firstPage > 0.0 ? "WithRoomBelow" : "");
 });
 

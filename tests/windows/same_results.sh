@@ -1,9 +1,10 @@
 #!/bin/sh
 # The Windows exporter against the Linux one: for every count from 0 to 22,
-# and every count of the rigid ring, each with its own elevation, edge, zoom
-# and size, and 24 turning angles a run, both write PNG, SVG, JSON and OBJ
-# files and GIFs, and PNG and SVG files with pictures on the faces, and every
-# file must be the same bytes.
+# every count of the rigid ring and of the Moebius ring, each with its own
+# elevation, edge, zoom and size, and 24 turning angles a run, both write
+# PNG, SVG, JSON and OBJ files and GIFs, PNG and SVG files with pictures on
+# the faces and the Moebius ring's net as JSON, and every file must be the
+# same bytes.
 #
 # Usage: same_results.sh <linux kaleidozyklus-export> <windows launcher...>
 # where the launcher words followed by an argument list run the Windows
@@ -23,7 +24,8 @@ pick() { # pick INDEX WORDS...: the word at INDEX modulo the number of words
 compared=0
 failed=0
 # One line of settings a case: every count from 0 to 22, then the rigid
-# rings, whose poses are solved once per count.
+# rings, whose poses are solved once per count, then the Moebius rings, each
+# count's modulus and poses solved from Jacobi's functions.
 cases=$(
     for count in $(seq 0 22); do
         elevation=$(pick "$count" 60 -90 0 1 89 90 -45 135 30 -1 359)
@@ -38,6 +40,13 @@ cases=$(
         zoom=$(pick "$count" 0 -3 5 -6 1)
         size=$(pick "$count" 793x669 200x160 1280x720 333x777)
         echo "--rigid --count $count --elevation $elevation --edge $edge --zoom $zoom --size $size"
+    done
+    for count in $(seq 7 22); do
+        elevation=$(pick "$count" 60 0 89 -45 30 90)
+        edge=$(pick "$count" 120 60 255 -7 1000)
+        zoom=$(pick "$count" 0 -3 5 -6 1 -1)
+        size=$(pick "$count" 793x669 200x160 1280x720 333x777)
+        echo "--ring moebius --count $count --elevation $elevation --edge $edge --zoom $zoom --size $size"
     done
 )
 
@@ -76,7 +85,7 @@ for settings in $cases; do
 done
 
 # Turning GIFs, every frame through the palette and the compressor.
-for ring in "--count 9" "--rigid --count 6"; do
+for ring in "--count 9" "--rigid --count 6" "--ring moebius --count 7"; do
     # shellcheck disable=SC2086
     "$linux" -q $ring --size 300x240 --frames 90 -o "$work/linux/turn.gif"
     # shellcheck disable=SC2086
@@ -97,7 +106,7 @@ if command -v convert >/dev/null; then
     pictures="$pictures --picture $work/picture.jpg@120"
     windowsPictures="$windowsPictures --picture Z:$work/picture.jpg@120"
 fi
-for ring in "--count 12" "--rigid --count 8 --zoom -2"; do
+for ring in "--count 12" "--rigid --count 8 --zoom -2" "--ring moebius --count 9 --zoom -1"; do
     for format in png svg; do
         # shellcheck disable=SC2086
         "$linux" -q $ring $pictures --size 400x300 --frames 4 --step 40 \
@@ -110,6 +119,18 @@ for ring in "--count 12" "--rigid --count 8 --zoom -2"; do
             cmp -s "$work/linux/p-$k.$format" "$work/windows/p-$k.$format" ||
                 { failed=$((failed + 1)); echo "DIFFERENT: p-$k.$format of $ring with pictures" >&2; }
         done
+    done
+done
+
+# The Moebius ring's paper nets: the layout, which the PDF and the SVG
+# print with each system's fonts.
+for count in 7 12 22; do
+    for format in json; do
+        "$linux" -q --ring moebius --count "$count" --net -o "$work/linux/net.$format"
+        "$@" -q --ring moebius --count "$count" --net -o "Z:$work/windows/net.$format"
+        compared=$((compared + 1))
+        cmp -s "$work/linux/net.$format" "$work/windows/net.$format" ||
+            { failed=$((failed + 1)); echo "DIFFERENT: net.$format of the Moebius ring of $count" >&2; }
     done
 done
 
