@@ -208,9 +208,10 @@ void PicturePaintOnly(benchmark::State& state, Surface s) {
 // One animation tick of the real window with a drawing surface of this size:
 // the next angle into the spin edit, whose change redraws (build, compose,
 // picture, paint, present onto the backing store).
-void WholeRedraw(benchmark::State& state, Surface s, bool rigid, bool pictures = false) {
+void WholeRedraw(benchmark::State& state, Surface s, RingModel ring, bool pictures = false) {
     Tfkaleido window;
-    window.RigidAction->setChecked(rigid);
+    window.RigidAction->setChecked(ring == RingModel::Rigid);
+    window.MoebiusAction->setChecked(ring == RingModel::Moebius);
     const QTemporaryDir folder;
     if (pictures) {
         std::vector<WindowPicture> chosen;
@@ -249,18 +250,24 @@ void WholeRedraw(benchmark::State& state, Surface s, bool rigid, bool pictures =
 }
 
 void TurningRingRedraw(benchmark::State& state, Surface s) {
-    WholeRedraw(state, s, false);
+    WholeRedraw(state, s, RingModel::Classic);
 }
 
 // The same tick with four photograph-sized pictures on the faces: after the
 // first, each tick only maps the pictures the placement prepared.
 void PictureRedraw(benchmark::State& state, Surface s) {
-    WholeRedraw(state, s, false, true);
+    WholeRedraw(state, s, RingModel::Classic, true);
 }
 
 // The same tick with "Starre Tetraeder" on, beside it for comparison.
 void RigidRingRedraw(benchmark::State& state, Surface s) {
-    WholeRedraw(state, s, true);
+    WholeRedraw(state, s, RingModel::Rigid);
+}
+
+// And with "Möbius-Ring": its poses are cached, so a tick costs what the
+// others' do.
+void MoebiusRingRedraw(benchmark::State& state, Surface s) {
+    WholeRedraw(state, s, RingModel::Moebius);
 }
 
 void registerSized() {
@@ -276,6 +283,7 @@ void registerSized() {
         add("Redraw", TurningRingRedraw);
         add("PictureRedraw", PictureRedraw);
         add("RigidRedraw", RigidRingRedraw);
+        add("MoebiusRedraw", MoebiusRingRedraw);
     }
 }
 
