@@ -19,7 +19,7 @@ struct ExportOptions : ExportRequest {
     bool version = false;
     bool framesGiven = false; // with --frames, a '%' in the name numbers the files
     bool quiet = false;
-    bool net = false; // the ring's paper net instead of a picture
+    bool net = false;                    // the ring's paper net instead of a picture
     std::optional<RingModel> ringOption; // --ring as given, checked against --rigid
     NetPaper paper = NetPaper::A4;
     std::optional<double> hingeMm; // the net's hinge edge on paper; absent: the largest that fits

@@ -226,11 +226,16 @@ TEST_F(SaveTest, CtrlCCopiesThePictureUnlessATextFieldHasTheFocus) {
 }
 
 TEST_F(SaveTest, TheSurfaceOpensTheMenuOnARightClickOrTheMenuKey) {
-    const QStringList texts{
-        QStringLiteral("Bild speichern …"),        QStringLiteral("Bild kopieren"),
-        QStringLiteral("Bild drucken …"),          QStringLiteral("Animation speichern …"),
-        QStringLiteral("Starre Tetraeder"),        QStringLiteral("Bilder auf den Flächen …"),
-        QStringLiteral("Faltvorlage speichern …"), QStringLiteral("Faltvorlage drucken …")};
+    const QStringList texts{QStringLiteral("Bild speichern …"),
+                            QStringLiteral("Bild kopieren"),
+                            QStringLiteral("Bild drucken …"),
+                            QStringLiteral("Animation speichern …"),
+                            QStringLiteral("Verformbare Tetraeder"),
+                            QStringLiteral("Starre Tetraeder"),
+                            QStringLiteral("Möbius-Ring"),
+                            QStringLiteral("Bilder auf den Flächen …"),
+                            QStringLiteral("Faltvorlage speichern …"),
+                            QStringLiteral("Faltvorlage drucken …")};
     QStringList shown;
     for (const QAction* action : window->SurfaceMenu->actions()) {
         shown << action->text();
