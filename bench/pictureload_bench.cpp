@@ -103,6 +103,8 @@ struct Measured {
 
 // Runs `child` in a process of its own, pinned to one core.
 template <typename Child> Measured measure(Child child) {
+    // What is buffered would be printed again by the child.
+    std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
