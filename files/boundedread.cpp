@@ -1,0 +1,97 @@
+// What a bounded read does after the open, the same on every system.
+
+#include "readwithin.h"
+
+#include <algorithm>
+#include <new>
+
+namespace kaleido {
+namespace {
+
+using Outcome = BoundedRead::Outcome;
+
+constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+
+// Appends to `bytes` until the end or until it holds `upTo` bytes.
+Outcome fill(const OpenedFile& file, std::vector<unsigned char>& bytes, std::size_t upTo,
+             const std::atomic<bool>* stop, int& error) {
+    while (bytes.size() < upTo) {
+        if (stopRaised(stop)) {
+            return Outcome::Stopped;
+        }
+        const std::size_t have = bytes.size();
+        const std::size_t want = std::min(PieceBytes, upTo - have);
+        try {
+            bytes.resize(have + want);
+        } catch (const std::bad_alloc&) {
+            bytes.resize(have);
+            return Outcome::NoMemory;
+        }
+        const long got = file.readSome(bytes.data() + have, want, error);
+        bytes.resize(have + static_cast<std::size_t>(std::max(got, 0L)));
+        if (got == -2) {
+            return Outcome::Stopped;
+        }
+        if (got < 0) {
+            return Outcome::Unreadable;
+        }
+        if (got == 0) {
+            break;
+        }
+    }
+    return Outcome::Read;
+}
+
+} // namespace
+
+bool stopRaised(const std::atomic<bool>* stop) {
+    return stop != nullptr && stop->load();
+}
+
+BoundedRead failedRead(Outcome outcome, int error) {
+    BoundedRead read;
+    read.outcome = outcome;
+    read.error = error;
+    return read;
+}
+
+BoundedRead readWithin(const OpenedFile& file, const ReadLimits& limits,
+                       const std::atomic<bool>* stop) {
+    BoundedRead read;
+    int error = 0;
+    read.outcome = fill(file, read.bytes, limits.startBytes, stop, error);
+    if (read.outcome != Outcome::Read) {
+        read.error = error;
+        read.bytes.clear();
+        return read;
+    }
+    if (read.bytes.empty()) {
+        return failedRead(Outcome::Empty);
+    }
+    if (limits.acceptsStart != nullptr && !limits.acceptsStart(read.bytes)) {
+        return failedRead(Outcome::WrongStart);
+    }
+    if (file.size && *file.size > limits.maxBytes) {
+        return failedRead(Outcome::TooLarge);
+    }
+    // A plain file's size is known; a stream's one more byte tells it is too long.
+    const std::size_t upTo = static_cast<std::size_t>(limits.maxBytes) + 1;
+    if (file.size) {
+        try {
+            read.bytes.reserve(std::min(upTo, static_cast<std::size_t>(*file.size) + 1));
+        } catch (const std::bad_alloc&) {
+            return failedRead(Outcome::NoMemory);
+        }
+    }
+    read.outcome = fill(file, read.bytes, upTo, stop, error);
+    if (read.outcome == Outcome::Read && read.bytes.size() >= upTo) {
+        read.outcome = Outcome::TooLarge;
+    }
+    if (read.outcome != Outcome::Read) {
+        read.error = error;
+        read.bytes = {};
+    }
+    return read;
+}
+
+} // namespace kaleido

@@ -1,0 +1,29 @@
+#pragma once
+// The part of a bounded read that is the same on every system, once the
+// system's side has opened the file and found that it holds bytes: the
+// first bytes judged, the size checked, the rest read up to the limit.
+
+#include "boundedread.h"
+
+#include <functional>
+#include <optional>
+
+namespace kaleido {
+
+struct OpenedFile {
+    // Up to `size` bytes into `out`, waiting for them as long as no stop
+    // comes: the count read (0 at the end), -1 with `error` set, or -2 when
+    // stopped.
+    std::function<long(unsigned char* out, std::size_t size, int& error)> readSome;
+    // Known for a plain file; a stream's is not.
+    std::optional<std::int64_t> size;
+};
+
+BoundedRead readWithin(const OpenedFile& file, const ReadLimits& limits,
+                       const std::atomic<bool>* stop);
+
+bool stopRaised(const std::atomic<bool>* stop);
+
+BoundedRead failedRead(BoundedRead::Outcome outcome, int error = 0);
+
+} // namespace kaleido
