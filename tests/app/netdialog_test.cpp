@@ -23,25 +23,12 @@
 namespace kaleido {
 namespace {
 
-class NetDialogTest : public WindowTest {
+class NetDialogTest : public RigidEightTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        window->RigidAction->trigger();
-        window->SpinEdit1->setText(QStringLiteral("8"));
-    }
-
-    QString file(const char* name) const {
-        return QDir(folder.path()).filePath(QLatin1String(name));
-    }
-
     static void clickOk(NetDialog& dialog) {
         QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton);
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(NetDialogTest, SaysTheHingeThatFitsAndStepsFromIt) {

@@ -34,20 +34,9 @@ QByteArray smallPng() {
     return bytes;
 }
 
-class PictureReadingTest : public WindowTest {
+class PictureReadingTest : public PictureFileTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        picture = file("sun.png");
-        QFile out(picture);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(smallPng());
-    }
-    QString file(const char* name) const { return QDir(folder.path()).filePath(name); }
-
-    QTemporaryDir folder;
-    QString picture;
+    PictureReadingTest() : PictureFileTest(smallPng()) {}
 };
 
 TEST_F(PictureReadingTest, TheDialogComesBackWithItsRowsAndTheBadOneMarked) {

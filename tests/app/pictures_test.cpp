@@ -39,20 +39,9 @@ QByteArray gradientPng(int width, int height) {
     return bytes;
 }
 
-class PicturesWindowTest : public WindowTest {
+class PicturesWindowTest : public PictureFileTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        picture = file("sun.png");
-        QFile out(picture);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(gradientPng(64, 48));
-    }
-
-    QString file(const char* name) const {
-        return QDir(folder.path()).filePath(QLatin1String(name));
-    }
+    PicturesWindowTest() : PictureFileTest(gradientPng(64, 48)) {}
 
     QList<QMessageBox*> boxes() const { return window->findChildren<QMessageBox*>(); }
 
@@ -62,9 +51,6 @@ protected:
         EXPECT_FALSE(encodePicture(window->shownSettings(), OutputFormat::Png, "shown.png", bytes));
         return QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32);
     }
-
-    QTemporaryDir folder;
-    QString picture;
 };
 
 // A painter handed to the window paints every redraw, with the pictures

@@ -42,19 +42,8 @@ PdfFacts pdfFacts(const QString& path) {
     return facts;
 }
 
-class PrintTest : public WindowTest {
+class PrintTest : public RigidEightTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        window->RigidAction->trigger();
-        window->SpinEdit1->setText(QStringLiteral("8"));
-    }
-
-    QString file(const char* name) const {
-        return QDir(folder.path()).filePath(QLatin1String(name));
-    }
-
     // A printer writing Qt's PDF into `path` on paper `size`.
     static void toPdf(QPrinter& printer, const QString& path, QPageSize::PageSizeId size) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -63,8 +52,6 @@ protected:
     }
 
     QList<QMessageBox*> boxes() const { return window->findChildren<QMessageBox*>(); }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(PrintTest, TheMenuOffersPrintingBesideSavingUnderTheSameConditions) {

@@ -9,8 +9,12 @@
 #include "ukaleido.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace kaleido {
@@ -94,6 +99,52 @@ protected:
 
     std::unique_ptr<Tfkaleido> window;
     std::vector<Redraw> redraws;
+};
+
+// The window with a folder of its own to write into.
+class FolderWindowTest : public WindowTest {
+protected:
+    using WindowTest::WindowTest;
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    QString file(const char* name) const {
+        return QDir(folder.path()).filePath(QLatin1String(name));
+    }
+
+    QTemporaryDir folder;
+};
+
+// The rigid ring of eight tetrahedra shown.
+class RigidEightTest : public FolderWindowTest {
+protected:
+    void SetUp() override {
+        FolderWindowTest::SetUp();
+        window->RigidAction->trigger();
+        window->SpinEdit1->setText(QStringLiteral("8"));
+    }
+};
+
+// A picture file, `picture`, in the folder.
+class PictureFileTest : public FolderWindowTest {
+protected:
+    explicit PictureFileTest(QByteArray png) : m_png(std::move(png)) {}
+
+    void SetUp() override {
+        FolderWindowTest::SetUp();
+        picture = file("sun.png");
+        QFile out(picture);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(m_png);
+    }
+
+    QString picture;
+
+private:
+    QByteArray m_png;
 };
 
 } // namespace kaleido
