@@ -6,6 +6,7 @@
 // the 360 poses) takes.
 #include "kaleidomodel.h"
 #include "moebiusring.h"
+#include "ringapproach.h"
 #include "tetrahedra.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <numbers>
 
 namespace kaleido {
@@ -23,17 +23,15 @@ constexpr double Pi = std::numbers::pi;
 constexpr std::int32_t EdgeLength = 120;
 constexpr std::int32_t ApproachSteps = 3600;
 
-using Ring = std::array<TPoint3D, 2 * MaxTetrahedra + 9>;
-
 // Link i of a ring given by its 2n vertices and their reversed copies.
 Tetrahedron linkOf(const TPoint3D* v, std::int32_t i) {
     return {v[2 * i], v[2 * i + 1], v[2 * i + 2], v[2 * i + 3]};
 }
 
-Ring ringAt(std::int32_t n, double turn) {
+RingVertices ringAt(std::int32_t n, double turn) {
     MoebiusHinges hinges;
     moebiusRingHinges(n, turn, hinges);
-    Ring ring{};
+    RingVertices ring{};
     for (std::int32_t k = 0; k < n; ++k) {
         ring[2 * k] = hinges.midpoints[k] - hinges.directions[k];
         ring[2 * k + 1] = hinges.midpoints[k] + hinges.directions[k];
@@ -44,46 +42,10 @@ Ring ringAt(std::int32_t n, double turn) {
     return ring;
 }
 
-struct Approach {
-    double others = std::numeric_limits<double>::infinity(); // distance over L
-    double othersAt = 0;                                     // degrees
-    double hinge = std::numeric_limits<double>::infinity();  // radians
-    double hingeAt = 0;
-};
-
 Approach closestApproach(std::int32_t n) {
-    Approach result;
     const double reach = 2 * std::sqrt(0.5 + 1); // twice a link's circumradius for L = 1
-    for (std::int32_t step = 0; step < ApproachSteps; ++step) {
-        const double degrees = 360.0 * step / ApproachSteps;
-        const Ring ring = ringAt(n, degrees * Pi / 180);
-        for (std::int32_t i = 0; i < n; ++i) {
-            const Tetrahedron a = linkOf(ring.data(), i);
-            const TPoint3D ca = scaled(0.25, a[0] + a[1] + a[2] + a[3]);
-            for (std::int32_t j = i + 1; j < n; ++j) {
-                const Tetrahedron b = linkOf(ring.data(), j);
-                if (neighbours(i, j, n)) {
-                    const bool wraps = i == 0 && j == n - 1;
-                    const double c = wraps ? clearanceAtHinge(b, a) : clearanceAtHinge(a, b);
-                    if (c < result.hinge) {
-                        result.hinge = c;
-                        result.hingeAt = degrees;
-                    }
-                    continue;
-                }
-                const TPoint3D cb = scaled(0.25, b[0] + b[1] + b[2] + b[3]);
-                if (length(ca - cb) - reach > result.others) {
-                    continue;
-                }
-                const double d = tetrahedronDistance(a, b);
-                if (d < result.others) {
-                    result.others = d;
-                    result.othersAt = degrees;
-                }
-            }
-        }
-    }
-    return result;
+    return approachOverTurn(
+        n, ApproachSteps, reach, [n](double turn) { return ringAt(n, turn); }, clearanceAtHinge);
 }
 
 double curvature(const TPoint3D* v, std::int32_t k) {

@@ -5,13 +5,13 @@
 // spacing below which they collide.
 #include "kaleidomodel.h"
 #include "rigidring.h"
+#include "ringapproach.h"
 #include "tetrahedra.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <numbers>
 
 namespace kaleido {
@@ -21,25 +21,16 @@ constexpr double Pi = std::numbers::pi;
 constexpr std::int32_t EdgeLength = 120;
 
 // The ring for L = 1 at any angle and spacing.
-struct Ring {
-    std::int32_t n = 0;
-    std::array<TPoint3D, 2 * MaxTetrahedra> vertices{};
-    Tetrahedron tetrahedron(std::int32_t i) const {
-        const auto at = [&](std::int32_t k) {
-            return vertices[static_cast<std::size_t>(k % (2 * n))];
-        };
-        return {at(2 * i), at(2 * i + 1), at(2 * i + 2), at(2 * i + 3)};
-    }
-};
-
-Ring ringAt(std::int32_t n, double turn, double spacing) {
+RingVertices ringAt(std::int32_t n, double turn, double spacing) {
     RigidHinges hinges;
     rigidRingHinges(n, turn, spacing, hinges);
-    Ring ring;
-    ring.n = n;
+    RingVertices ring{};
     for (std::int32_t k = 0; k < n; ++k) {
-        ring.vertices[2 * k] = hinges.midpoints[k] - hinges.directions[k];
-        ring.vertices[2 * k + 1] = hinges.midpoints[k] + hinges.directions[k];
+        ring[2 * k] = hinges.midpoints[k] - hinges.directions[k];
+        ring[2 * k + 1] = hinges.midpoints[k] + hinges.directions[k];
+    }
+    for (std::int32_t k = 0; k < 9; ++k) {
+        ring[2 * n + k] = ring[k];
     }
     return ring;
 }
@@ -73,48 +64,11 @@ double hingeClearance(const Tetrahedron& a, const Tetrahedron& b) {
     return std::min(-overlap, 2 * Pi - own[1] - other[1] + overlap);
 }
 
-struct Approach {
-    double others = std::numeric_limits<double>::infinity(); // distance over L
-    double othersAt = 0;                                     // degrees
-    double hinge = std::numeric_limits<double>::infinity();  // radians
-    double hingeAt = 0;
-};
-
 // Over a turn in `steps` equal steps.
 Approach closestApproach(std::int32_t n, double spacing, std::int32_t steps) {
-    Approach result;
-    for (std::int32_t step = 0; step < steps; ++step) {
-        const double degrees = 360.0 * step / steps;
-        const Ring ring = ringAt(n, degrees * Pi / 180, spacing);
-        for (std::int32_t i = 0; i < n; ++i) {
-            const Tetrahedron a = ring.tetrahedron(i);
-            const TPoint3D ca = scaled(0.25, a[0] + a[1] + a[2] + a[3]);
-            for (std::int32_t j = i + 1; j < n; ++j) {
-                const Tetrahedron b = ring.tetrahedron(j);
-                if (neighbours(i, j, n)) {
-                    const bool wraps = i == 0 && j == n - 1;
-                    const double c = wraps ? hingeClearance(b, a) : hingeClearance(a, b);
-                    if (c < result.hinge) {
-                        result.hinge = c;
-                        result.hingeAt = degrees;
-                    }
-                    continue;
-                }
-                // Two spheres about the centres hold the tetrahedra.
-                const TPoint3D cb = scaled(0.25, b[0] + b[1] + b[2] + b[3]);
-                const double reach = 2 * std::sqrt(spacing * spacing / 4 + 1);
-                if (length(ca - cb) - reach > result.others) {
-                    continue;
-                }
-                const double d = tetrahedronDistance(a, b);
-                if (d < result.others) {
-                    result.others = d;
-                    result.othersAt = degrees;
-                }
-            }
-        }
-    }
-    return result;
+    const double reach = 2 * std::sqrt(spacing * spacing / 4 + 1);
+    return approachOverTurn(
+        n, steps, reach, [&](double turn) { return ringAt(n, turn, spacing); }, hingeClearance);
 }
 
 bool collides(std::int32_t n, double spacing, std::int32_t steps) {

@@ -1,50 +1,18 @@
-// The Moebius ring over its motion: rigid links at the critical twist, the
-// closure with reversed hinges, the invariants of the flow, a smooth and
-// collision-free eversion.
+// The Moebius ring over its motion: the critical twists, the invariants of
+// the flow, the placement (ringturn_test.cpp has the rigid links, the
+// closure and the collision-free eversion it shares with the rigid ring).
 #include "moebiusring.h"
 #include "moebiusringcheck.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kaleido::moebius {
 namespace {
-
-constexpr double Pi = std::numbers::pi;
-constexpr std::int32_t CollisionStride = 3;
-
-// First in this file, so that in a whole run these builds are each count's
-// first use.
-TEST(MoebiusRingBuild, ThreadsSharingTheFirstUseBuildTheSameRings) {
-    using Rings = std::vector<std::array<TPoint3D, ModelCapacity>>;
-    std::array<Rings, 4> results;
-    std::vector<std::thread> threads;
-    for (Rings& rings : results) {
-        threads.emplace_back([&rings] {
-            KaleidoModel m;
-            for (std::int32_t n : moebiusCounts()) {
-                buildMoebiusRing(m, n, L, 77);
-                rings.push_back(m.Vertices);
-            }
-        });
-    }
-    for (std::thread& t : threads) {
-        t.join();
-    }
-    for (const Rings& rings : results) {
-        ASSERT_EQ(rings.size(), moebiusCounts().size());
-        for (std::size_t i = 0; i < rings.size(); ++i) {
-            EXPECT_EQ(rings[i], built(moebiusCounts()[i], L, 77).Vertices);
-        }
-    }
-}
 
 // The critical twists as published, and for the counts without a
 // published value those of an independent 40-digit solution of the same
@@ -77,17 +45,6 @@ TEST(MoebiusRingTwist, MatchesThePublishedCriticalAngles) {
     }
 }
 
-// Beyond this their circumscribed spheres cannot meet.
-bool farApart(const Tetrahedron& a, const Tetrahedron& b, double radius) {
-    const TPoint3D ca = scaled(0.25, a[0] + a[1] + a[2] + a[3]);
-    const TPoint3D cb = scaled(0.25, b[0] + b[1] + b[2] + b[3]);
-    return length(ca - cb) > 2 * radius + 1e-6 * L;
-}
-
-// The default view looks from this direction: the drawing pass tilts the
-// model by 60 degrees about y and shows the faces whose normal has x >= 0.
-const TPoint3D ViewerDirection{0.5, 0.0, std::sqrt(3.0) / 2};
-
 struct Invariants {
     double e1 = 0;
     double e2 = 0;
@@ -108,100 +65,24 @@ Invariants invariantsOf(const KaleidoModel& m, std::int32_t n) {
 
 class MoebiusRingTurn : public ::testing::TestWithParam<std::int32_t> {};
 
-// Over every whole turning angle: links rigid and congruent to those at 0
-// degrees, consecutive hinges at the critical twist with their midpoints
-// the feet of the common perpendiculars d apart, the ring closing onto
-// hinge 0 reversed, E1 and E2 constant, nothing jumping between degrees
-// (359 to 0 included), faces wound outwards, no two links overlapping,
-// neighbours meeting along their hinge only, and every face turning to
-// the viewer at some angle.
-TEST_P(MoebiusRingTurn, StaysRigidClosedAndFreeOfCollisions) {
+// Beside what ringturn_test.cpp checks of every ring, over every whole
+// turning angle: E1 and E2 constant, and one sense of twist all round (the
+// ring is chiral).
+TEST_P(MoebiusRingTurn, KeepsTheFlowsInvariantsAndOneSenseOfTwist) {
     const std::int32_t n = GetParam();
-    const double d = std::sqrt(2.0) * L;
-    const double cosTwist = std::cos(moebiusRingTwist(n));
-    const KaleidoModel start = built(n, L, 0);
-    std::array<double, 6> startEdges{};
-    double circumradius = 0;
-    {
-        const Tetrahedron t = link(start, 0);
-        for (std::size_t e = 0; e < Edges.size(); ++e) {
-            startEdges[e] = length(t[Edges[e][1]] - t[Edges[e][0]]);
-        }
-        const TPoint3D centre = scaled(0.25, t[0] + t[1] + t[2] + t[3]);
-        for (const TPoint3D& p : t) {
-            circumradius = std::max(circumradius, length(p - centre));
-        }
-    }
-    // Hinge edges 2L; 0-2 and 1-3 sqrt(d^2 + 2 L^2 (1 - cos alpha)), the other two with +.
-    EXPECT_NEAR(startEdges[0], 2 * L, 1e-9 * L);
-    EXPECT_NEAR(startEdges[5], 2 * L, 1e-9 * L);
-    EXPECT_NEAR(startEdges[1], std::sqrt(d * d + 2.0 * L * L * (1 - cosTwist)), 1e-9 * L);
-    EXPECT_NEAR(startEdges[2], std::sqrt(d * d + 2.0 * L * L * (1 + cosTwist)), 1e-9 * L);
-    const Invariants first = invariantsOf(start, n);
-
-    std::vector<bool> seen(static_cast<std::size_t>(4 * n), false);
-    KaleidoModel previous = built(n, L, 359);
+    const Invariants first = invariantsOf(built(n, L, 0), n);
     for (std::int32_t turn = 0; turn < 360; ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn));
         const KaleidoModel m = built(n, L, turn);
-        for (std::int32_t i = 0; i < 2 * n; ++i) {
-            ASSERT_LE(length(m.Vertices[i] - previous.Vertices[i]), 0.05 * 2 * L) << "vertex " << i;
-        }
         const Invariants now = invariantsOf(m, n);
         ASSERT_NEAR(now.e1, first.e1, 1e-9 * std::abs(first.e1));
         ASSERT_NEAR(now.e2, first.e2, 1e-9 * std::abs(first.e1));
         for (std::int32_t i = 0; i < n; ++i) {
-            SCOPED_TRACE("link " + std::to_string(i));
-            const Tetrahedron t = link(m, i);
-            for (std::size_t e = 0; e < Edges.size(); ++e) {
-                const double edge = length(t[Edges[e][1]] - t[Edges[e][0]]);
-                ASSERT_NEAR(edge / startEdges[e], 1.0, 1e-9) << "edge " << e;
-            }
             const TPoint3D b = hingeDirection(m, i);
             const TPoint3D next = hingeDirection(m, i + 1);
             const TPoint3D side = hingeMidpoint(m, i + 1) - hingeMidpoint(m, i);
-            ASSERT_NEAR(dot(b, next), cosTwist, 1e-9);
-            ASSERT_NEAR(length(side) / d, 1.0, 1e-9);
-            ASSERT_NEAR(dot(side, b) / d, 0.0, 1e-9);
-            ASSERT_NEAR(dot(side, next) / d, 0.0, 1e-9);
-            // One sense of twist all round: the ring is chiral.
-            ASSERT_GT(dot(cross(b, next), side), 0.0);
-            for (std::int32_t f = 4 * i; f < 4 * i + 4; ++f) {
-                const TFace& face = m.Faces[f];
-                const TPoint3D& p = m.Vertices[face.A];
-                const TPoint3D normal = cross(m.Vertices[face.B] - p, m.Vertices[face.C] - p);
-                for (std::int32_t corner = 2 * i; corner < 2 * i + 4; ++corner) {
-                    if (corner != face.A && corner != face.B && corner != face.C) {
-                        ASSERT_LT(dot(normal, m.Vertices[corner] - p), 0.0) << "face " << f;
-                    }
-                }
-                if (dot(normal, ViewerDirection) > 0) {
-                    seen[static_cast<std::size_t>(f)] = true;
-                }
-            }
+            ASSERT_GT(dot(cross(b, next), side), 0.0) << "link " << i;
         }
-        // Collisions at every third degree, to keep the sweep quick under the
-        // sanitizers; the report samples every tenth of a degree.
-        for (std::int32_t i = 0; turn % CollisionStride == 0 && i < n; ++i) {
-            for (std::int32_t j = i + 1; j < n; ++j) {
-                const Tetrahedron a = link(m, i);
-                const Tetrahedron b = link(m, j);
-                if (farApart(a, b, circumradius)) {
-                    continue;
-                }
-                ASSERT_GE(separation(a, b, 1e-9 * L * L), -1e-9 * L) << i << " and " << j;
-                if (neighbours(i, j, n)) {
-                    const bool wraps = j == n - 1 && i == 0;
-                    const double clearance =
-                        wraps ? clearanceAtHinge(b, a) : clearanceAtHinge(a, b);
-                    ASSERT_GT(clearance, 1e-9) << i << " and " << j;
-                }
-            }
-        }
-        previous = m;
-    }
-    for (std::size_t f = 0; f < seen.size(); ++f) {
-        EXPECT_TRUE(seen[f]) << "face " << f << " never turns to the viewer";
     }
 }
 

@@ -1,19 +1,15 @@
 #pragma once
 // What the Moebius ring's tests share: its counts, a build that must
-// succeed, and the hinges and links read back from the built vertices.
+// succeed, and the curvature at a hinge read back from the built vertices.
 
 #include "moebiusring.h"
-#include "tetrahedra.h"
-
-#include <gtest/gtest.h>
+#include "ringcheck.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 namespace kaleido::moebius {
-
-constexpr std::int32_t L = 120;
 
 inline std::vector<std::int32_t> moebiusCounts() {
     std::vector<std::int32_t> counts;
@@ -27,19 +23,6 @@ inline KaleidoModel built(std::int32_t n, std::int32_t edge, std::int32_t turn) 
     KaleidoModel m;
     EXPECT_TRUE(buildMoebiusRing(m, n, edge, turn));
     return m;
-}
-
-// Link i: vertices 2i..2i+3, the last reaching into the wrap-around copies.
-inline Tetrahedron link(const KaleidoModel& m, std::int32_t i) {
-    return {m.Vertices[2 * i], m.Vertices[2 * i + 1], m.Vertices[2 * i + 2], m.Vertices[2 * i + 3]};
-}
-
-inline TPoint3D hingeMidpoint(const KaleidoModel& m, std::int32_t k) {
-    return scaled(0.5, m.Vertices[2 * k] + m.Vertices[2 * k + 1]);
-}
-
-inline TPoint3D hingeDirection(const KaleidoModel& m, std::int32_t k) {
-    return unit(m.Vertices[2 * k + 1] - m.Vertices[2 * k]);
 }
 
 // kappa_k = 2 tan(phi_k / 2), phi_k the turn from link k - 1 to link k

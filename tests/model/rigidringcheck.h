@@ -1,21 +1,14 @@
 #pragma once
-// What the rigid ring's tests share: the counts the ring has, a build that
-// must succeed, and the arithmetic of tetrahedra.h.
+// What the rigid ring's tests share: the counts the ring has and a build
+// that must succeed.
 
 #include "rigidring.h"
-#include "tetrahedra.h"
+#include "ringcheck.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 namespace kaleido {
-
-constexpr std::int32_t L = 120;
-constexpr double Pi = std::numbers::pi;
 
 inline std::vector<std::int32_t> supportedCounts() {
     std::vector<std::int32_t> counts;
