@@ -38,17 +38,8 @@ void runExporter(std::vector<std::string> args) {
     ASSERT_EQ(kaleido::runExporter(views, out, err), 0) << err.str();
 }
 
-class SaveTest : public WindowTest {
+class SaveTest : public FolderWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-    }
-
-    QString file(const char* name) const {
-        return QDir(folder.path()).filePath(QLatin1String(name));
-    }
-
     // The exporter's arguments for what the window shows now.
     std::vector<std::string> shownArguments() const {
         const QSize size = window->surfaceDeviceSize();
@@ -100,8 +91,6 @@ protected:
         }
         ASSERT_TRUE(finished.wait(60000));
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(SaveTest, EveryFormatEqualsTheExportersFileAfterZoomingAndResizing) {

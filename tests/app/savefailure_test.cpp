@@ -19,19 +19,7 @@
 namespace kaleido {
 namespace {
 
-class SaveFailureTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-    }
-
-    QString file(const char* name) const {
-        return QDir(folder.path()).filePath(QLatin1String(name));
-    }
-
-    QTemporaryDir folder;
-};
+using SaveFailureTest = FolderWindowTest;
 
 TEST_F(SaveFailureTest, AnAnimationWithoutMemoryShowsOneGermanBoxAndReplacesNothing) {
     const QStringList earlier{file("turn.gif"), file("turn-0.png")};

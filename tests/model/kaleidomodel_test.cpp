@@ -1,4 +1,5 @@
 #include "kaleidomodel.h"
+#include "markedmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -143,17 +144,6 @@ TEST(ModelBuild, WrapAroundCopiesRepeatThePeriod) {
             EXPECT_EQ(m.Vertices[k], m.Vertices[k % (2 * n)]) << k;
         }
     }
-}
-
-// A model whose every entry holds a marker, to see what a build leaves alone.
-KaleidoModel marked() {
-    KaleidoModel m;
-    for (int i = 0; i < ModelCapacity; ++i) {
-        const double v = 1000.0 + i;
-        m.Vertices[i] = m.ProbeA[i] = m.ProbeB[i] = m.ProbeC[i] = {v, -v, v};
-        m.Faces[i] = {-1, -2, -3, -4};
-    }
-    return m;
 }
 
 TEST(ModelBuild, EntriesAboveThoseInUseKeepTheirValues) {

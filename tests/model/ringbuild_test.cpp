@@ -2,6 +2,7 @@
 // files read them, through the one door: what a count without a ring
 // leaves, what a build leaves alone, the layout of the arrays, the angle
 // and the edge at their extremes, known coordinates.
+#include "markedmodel.h"
 #include "moebiusringcheck.h"
 #include "rigidringcheck.h"
 #include "ringcheck.h"
@@ -134,21 +135,6 @@ protected:
     }
     std::int32_t smallest() const { return GetParam().counts().front(); }
 };
-
-// A model whose every entry holds a marker, to see what a build leaves alone.
-KaleidoModel marked() {
-    KaleidoModel m;
-    for (int i = 0; i < ModelCapacity; ++i) {
-        const double v = 1000.0 + i;
-        m.Vertices[i] = m.ProbeA[i] = m.ProbeB[i] = m.ProbeC[i] = {v, -v, v};
-        m.Faces[i] = {-1, -2, -3, -4};
-    }
-    m.VertexCount = 7;
-    m.FaceCount = 9;
-    m.TurnAngle = 2.5;
-    m.EdgeLength = 77;
-    return m;
-}
 
 TEST_P(RingBuild, UnsupportedCountsLeaveAnEmptyModel) {
     for (std::int32_t count : GetParam().unsupported) {
