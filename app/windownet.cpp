@@ -8,10 +8,10 @@
 #include "netexport.h"
 #include "netpdf.h"
 #include "picturefailuretext.h"
-#include "pictureload.h"
 #include "scene.h"
 #include "scenepictures.h"
 #include "uilanguage.h"
+#include "workaside.h"
 
 #include <QAction>
 #include <QLocale>
@@ -30,10 +30,12 @@ NetPaper paperOf(bool letter) {
     return letter ? NetPaper::Letter : NetPaper::A4;
 }
 
-// The request for the net of `shown` with the entries of `choice`, its
-// pictures read into `pictures`; the pictures' failure, if any.
-std::optional<PictureFailure> netRequest(const ExportSettings& shown, const NetChoice& choice,
-                                         NetRequest& request, ScenePictures& pictures) {
+// The request for the net of `shown` in `format` with the entries of
+// `choice`, its pictures read into `pictures` as the exporter reads them,
+// while the window's loop runs on; why that failed, if it did.
+std::optional<ExportFailure> netRequest(const ExportSettings& shown, const NetChoice& choice,
+                                        OutputFormat format, NetRequest& request,
+                                        ScenePictures& pictures) {
     request.settings = shown;
     if (request.settings.ring != RingModel::Moebius) {
         request.settings.ring = RingModel::Rigid;
@@ -43,16 +45,15 @@ std::optional<PictureFailure> netRequest(const ExportSettings& shown, const NetC
     if (choice.hingeMm > 0.0) {
         request.hingeMm = choice.hingeMm;
     }
+    // The hinge an SVG gets, and so how finely its pictures print, is its own.
+    request.format = format;
     request.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
                                                                        : GuideLanguage::German;
+    std::optional<ExportFailure> failure;
     if (!choice.pictures.empty()) {
-        if (auto failure = loadScenePictures(request.settings, pictures)) {
-            return failure;
-        }
-        request.pictures = pictures.images;
-        request.facePictures = &pictures.faces;
+        runAside([&] { failure = prepareNetPictures(request, pictures); });
     }
-    return std::nullopt;
+    return failure;
 }
 
 // Who did not take the pages: the file printed into, or the printer.
@@ -117,12 +118,14 @@ void Tfkaleido::saveNet(const NetTarget& target) {
     const QString failed = tr("Die Faltvorlage konnte nicht gespeichert werden.");
     NetRequest request;
     ScenePictures pictures;
-    if (const auto failure = netRequest(
-            shownSettings(), {target.letter, target.hingeMm, target.pictures}, request, pictures)) {
-        showSaveFailure(failed, pictureFailureText(*failure));
+    const OutputFormat format =
+        formatForPath(target.path.toStdString()).value_or(OutputFormat::Pdf);
+    if (const auto failure =
+            netRequest(shownSettings(), {target.letter, target.hingeMm, target.pictures}, format,
+                       request, pictures)) {
+        showSaveFailure(failed, netFailureText(*failure));
         return;
     }
-    request.format = formatForPath(target.path.toStdString()).value_or(OutputFormat::Pdf);
     request.output = target.path.toStdString();
     request.createdAt = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"));
     if (const auto failure = exportNet(request, request.output)) {
@@ -169,8 +172,9 @@ bool Tfkaleido::printNet(QPrinter& printer, const NetChoice& choice) {
     onPaper.letter = *paper == NetPaper::Letter;
     NetRequest request;
     ScenePictures pictures;
-    if (const auto failure = netRequest(shownSettings(), onPaper, request, pictures)) {
-        showSaveFailure(failed, pictureFailureText(*failure));
+    if (const auto failure =
+            netRequest(shownSettings(), onPaper, OutputFormat::Pdf, request, pictures)) {
+        showSaveFailure(failed, netFailureText(*failure));
         return false;
     }
     request.output = printerName(printer).toStdString();

@@ -7,16 +7,15 @@
 #include "pictureload.h"
 #include "scene.h"
 #include "scenepictures.h"
+#include "workaside.h"
 
 #include <QAction>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -31,21 +30,12 @@ bool placedAlike(const ExportSettings& a, const ExportSettings& b) {
            a.ring == b.ring && a.pictures == b.pictures && projectionScale(a) == projectionScale(b);
 }
 
-// Reads the pictures on a thread of their own while the window's loop runs
-// on without the user's input, which comes again once they are read.
+// Reads the pictures while the window's loop runs on (workaside.h).
 std::optional<PictureFailure> loadAside(const std::vector<PictureChoice>& choices,
                                         const std::vector<PictureBox>& boxes,
                                         std::vector<QImage>& images) {
     std::optional<PictureFailure> failure;
-    const std::unique_ptr<QThread> thread(
-        QThread::create([&] { failure = loadPictures(choices, images, boxes); }));
-    QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    thread->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    thread->wait();
-    QGuiApplication::restoreOverrideCursor();
+    runAside([&] { failure = loadPictures(choices, images, boxes); });
     return failure;
 }
 

@@ -58,23 +58,35 @@ int report(const ExportFailure& failure, std::ostream& err,
     return failure.isUsage() ? ExitUsage : ExitWriteFailed;
 }
 
+// How much of each picture shows, unless asked to be quiet.
+void reportShares(const ExportOptions& request, const ScenePictures& pictures, std::ostream& err) {
+    if (request.quiet) {
+        return;
+    }
+    for (std::size_t i = 0; i < pictures.faces.shownShare.size(); ++i) {
+        err << ProgramName << ": "
+            << shareLine(request.settings.pictures[i], pictures.faces.shownShare[i]) << '\n';
+    }
+}
+
+// A stop while the pictures were read leaves the output unwritten.
+std::optional<ExportFailure> forOutput(std::optional<ExportFailure> failure,
+                                       const ExportOptions& request) {
+    if (failure && failure->isStop()) {
+        failure->output = request.output;
+    }
+    return failure;
+}
+
 // The pictures read once for the whole export, and how much of each shows.
-std::optional<ExportFailure> preparePictures(const ExportOptions& request,
-                                             const ExportSettings& settings, std::ostream& err,
-                                             ScenePictures& pictures, const std::atomic<bool>& stop,
-                                             double pixelsPerUnit = 0) {
-    if (auto failure = prepareScenePictures(settings, pictures, &stop, pixelsPerUnit)) {
-        if (failure->isStop()) {
-            failure->output = request.output;
-        }
+std::optional<ExportFailure> preparePictures(const ExportOptions& request, std::ostream& err,
+                                             ScenePictures& pictures,
+                                             const std::atomic<bool>& stop) {
+    if (auto failure =
+            forOutput(prepareScenePictures(request.settings, pictures, &stop), request)) {
         return failure;
     }
-    if (!request.quiet) {
-        for (std::size_t i = 0; i < pictures.faces.shownShare.size(); ++i) {
-            err << ProgramName << ": "
-                << shareLine(settings.pictures[i], pictures.faces.shownShare[i]) << '\n';
-        }
-    }
+    reportShares(request, pictures, err);
     return std::nullopt;
 }
 
@@ -93,17 +105,11 @@ int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
     const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
     const auto pictures = std::make_unique<ScenePictures>();
     if (!request.settings.pictures.empty()) {
-        // The net is the rigid or the Moebius ring's.
-        ExportSettings folded = request.settings;
-        if (folded.ring != RingModel::Moebius) {
-            folded.ring = RingModel::Rigid;
-        }
-        if (const auto failure = preparePictures(request, folded, err, *pictures, stopper.flag(),
-                                                 netPicturePixelsPerUnit(net))) {
+        if (const auto failure =
+                forOutput(prepareNetPictures(net, *pictures, &stopper.flag()), request)) {
             return report(*failure, err, stopSignal);
         }
-        net.pictures = pictures->images;
-        net.facePictures = &pictures->faces;
+        reportShares(request, *pictures, err);
     }
     // The PDF's and the SVG's texts are laid out in Qt's fonts.
     if (request.format != OutputFormat::Json) {
@@ -137,8 +143,7 @@ int runRequest(const ExportOptions& request, std::ostream& out, std::ostream& er
     const auto pictures = std::make_unique<ScenePictures>();
     const ScenePictures* shared = nullptr;
     if (!request.settings.pictures.empty()) {
-        if (const auto failure =
-                preparePictures(request, request.settings, err, *pictures, stopper.flag())) {
+        if (const auto failure = preparePictures(request, err, *pictures, stopper.flag())) {
             return report(*failure, err, stopSignal);
         }
         shared = pictures.get();

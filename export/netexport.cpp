@@ -7,6 +7,7 @@
 #include "netpdf.h"
 #include "netsvg.h"
 #include "papernet.h"
+#include "pictureexport.h"
 #include "ringmodel.h"
 #include "writewhole.h"
 
@@ -184,18 +185,31 @@ double netPicturePixelsPerUnit(const NetRequest& request) {
     constexpr double PrintDotsPerMm = 300.0 / 25.4;
     const ExportSettings& s = request.settings;
     KaleidoModel model;
-    if (!buildRing(model, RingModel::Rigid, s.count, s.edge, 0) || model.EdgeLength == 0) {
+    if (!buildNetModel(s, model)) {
         return 0.0;
     }
     const Paper paper = paperSize(request.paper);
-    const NetReserve reserve = netPageReserve(s.count, paper);
-    // As the net chooses its hinge; an SVG is one sheet.
+    const NetReserve reserve = netPageReserve(s.count, paper, netRing(s));
+    // As the net chooses its hinge (layoutNet); an SVG is one sheet.
     const double hingeMm = request.hingeMm ? *request.hingeMm
                            : request.format == OutputFormat::Svg
                                ? largestFittingHingeMm(model, paper, 1, reserve)
                                : largestHingeMm(model, paper, reserve);
     // A hinge is two edge lengths long (papernet.h).
     return hingeMm * PrintDotsPerMm / (2.0 * std::abs(static_cast<double>(model.EdgeLength)));
+}
+
+std::optional<ExportFailure> prepareNetPictures(NetRequest& request, ScenePictures& pictures,
+                                                const std::atomic<bool>* stop) {
+    ExportSettings folded = request.settings;
+    folded.ring = netRing(folded);
+    if (auto failure =
+            prepareScenePictures(folded, pictures, stop, netPicturePixelsPerUnit(request))) {
+        return failure;
+    }
+    request.pictures = pictures.images;
+    request.facePictures = &pictures.faces;
+    return std::nullopt;
 }
 
 } // namespace kaleido

@@ -9,6 +9,7 @@
 #include "netguide.h"
 #include "netpage.h"
 #include "picturesettings.h"
+#include "scenepictures.h"
 #include "settings.h"
 
 #include <QByteArray>
@@ -76,6 +77,13 @@ NetHinges netHinges(const ExportSettings& settings, NetPaper paper);
 // Device pixels per model unit at which the net prints its pictures: 300
 // dpi at the hinge the request gets; 0 when it makes no net.
 double netPicturePixelsPerUnit(const NetRequest& request);
+
+// The settings' pictures read no finer than the net prints them (above)
+// and placed on the folded ring, into `pictures`, which the request then
+// carries: what the exporter and the window both draw the net with. Fails
+// as prepareScenePictures does (pictureexport.h).
+std::optional<ExportFailure> prepareNetPictures(NetRequest& request, ScenePictures& pictures,
+                                                const std::atomic<bool>* stop = nullptr);
 
 // The same written as the file at `path`; any failure, and a stop raised
 // before the file is in place, keeps the old file.

@@ -2,6 +2,9 @@
 // the pictures onto the faces as the exporter does, keeps what it had when a
 // file cannot be read, and writes the paper net the exporter writes.
 #include "filecontents.h"
+#ifdef KALEIDO_HAVE_EXPORTER
+#include "exporter.h"
+#endif
 #include "netdialogs.h"
 #include "netexport.h"
 #include "pictureexport.h"
@@ -18,7 +21,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kaleido {
@@ -193,6 +198,70 @@ TEST_F(PicturesWindowTest, SavesTheNetTheExporterWrites) {
         }
     }
 }
+
+#ifdef KALEIDO_HAVE_EXPORTER
+// A picture finer than the net prints it is read as the exporter reads it,
+// for 300 dpi at the hinge the net gets, so the window's file is the
+// exporter's, byte for byte.
+TEST_F(PicturesWindowTest, SavesTheNetOfALargePictureAsTheExporterDoes) {
+    const QString large = file("large.png");
+    QFile out(large);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(gradientPng(1600, 1200));
+    out.close();
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    const struct {
+        QAction* ring;
+        const char* ringArgument;
+        const char* name;
+        double hingeMm;
+    } cases[] = {
+        {window->RigidAction, "rigid", "rigid.pdf", 20.0},
+        {window->RigidAction, "rigid", "rigid.svg", 20.0},
+        {window->MoebiusAction, "moebius", "moebius.pdf", 15.0},
+    };
+    window->SpinEdit1->setText(QStringLiteral("8"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.ring->isChecked()) {
+            c.ring->trigger();
+        }
+        window->saveNet({file(c.name), false, c.hingeMm, {{large, 30}}});
+        EXPECT_TRUE(boxes().isEmpty());
+        const std::string exported = file("exported").toStdString() + c.name;
+        std::vector<std::string> args{"--ring",
+                                      c.ringArgument,
+                                      "--net",
+                                      "--count",
+                                      window->SpinEdit1->text().toStdString(),
+                                      "--elevation",
+                                      window->SpinEdit2->text().toStdString(),
+                                      "--edge",
+                                      window->SpinEdit3->text().toStdString(),
+                                      "--picture",
+                                      large.toStdString() + "@30",
+                                      "-q",
+                                      "-o",
+                                      exported};
+        if (c.hingeMm > 0.0) {
+            args.insert(args.end(), {"--hinge-mm", std::to_string(static_cast<int>(c.hingeMm))});
+        }
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream output;
+        std::ostringstream err;
+        ASSERT_EQ(runExporter(views, output, err), 0) << err.str();
+        const QByteArray saved = contents(file(c.name));
+        EXPECT_FALSE(saved.isEmpty());
+        EXPECT_TRUE(saved == contents(exported));
+    }
+    if (epoch.isNull()) {
+        qunsetenv("SOURCE_DATE_EPOCH");
+    } else {
+        qputenv("SOURCE_DATE_EPOCH", epoch);
+    }
+}
+#endif
 
 TEST_F(PicturesWindowTest, ANetThatCannotBeMadeShowsOneGermanBoxAndReplacesNothing) {
     window->RigidAction->trigger();

@@ -4,6 +4,8 @@
 // once; a bad picture writes nothing.
 #include "exportrun.h"
 #include "filecontents.h"
+#include "fontapplication.h"
+#include "netexport.h"
 #include "picturefiles.h"
 #include "scenepictures.h"
 #include "shellrun.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,39 @@ TEST(NetPictures, ThePdfShowsThePictureInTheFacesThatCarryIt) {
     }
     EXPECT_GT(pictured, 0);
     EXPECT_GT(plain, 0);
+}
+
+// The pictures are read for 300 dpi at the hinge the net itself gets, on
+// either ring and in either format, chosen or the largest that fits.
+TEST(NetPictures, AreReadForTheHingeTheNetGets) {
+    ASSERT_TRUE(startFontApplication());
+    const struct {
+        RingModel ring;
+        OutputFormat format;
+        std::optional<double> hingeMm;
+    } cases[] = {
+        {RingModel::Rigid, OutputFormat::Pdf, std::nullopt},
+        {RingModel::Rigid, OutputFormat::Svg, std::nullopt},
+        {RingModel::Rigid, OutputFormat::Pdf, 31.0},
+        {RingModel::Moebius, OutputFormat::Pdf, std::nullopt},
+        {RingModel::Moebius, OutputFormat::Svg, std::nullopt},
+        {RingModel::Moebius, OutputFormat::Pdf, 31.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.ring) << " " << static_cast<int>(c.format) << " "
+                     << c.hingeMm.value_or(0));
+        NetRequest request;
+        request.settings.count = 8;
+        request.settings.edge = 90;
+        request.settings.ring = c.ring;
+        request.format = c.format;
+        request.hingeMm = c.hingeMm;
+        QByteArray bytes;
+        NetMade made;
+        ASSERT_FALSE(encodeNet(request, bytes, &made));
+        EXPECT_NEAR(netPicturePixelsPerUnit(request), made.hingeMm * 300 / 25.4 / (2 * 90), 1e-9);
+    }
 }
 
 class NetPictureRun : public ::testing::Test {
