@@ -2,7 +2,11 @@
 // indexing a frame that is mostly picture, once its cells are known
 // (PictureIndex) and from a new palette each time (PictureIndexCold),
 // beside the exact palette's indexing of a frame of the drawing alone
-// (IndexFloor); and building the palette from one photo-sized picture.
+// (IndexFloor), with the error diffused and to the nearest entry alone; and
+// building the palette from one photo-sized picture. Before the timings, what
+// the diffusion does to such frames: their error, also blurred as the eye
+// sees it (banding), and their size.
+#include "ditherquality.h"
 #include "framepainter.h"
 #include "nearestcolour.h"
 #include "picturepalette.h"
@@ -15,9 +19,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,26 +32,6 @@ constexpr int Width = 1920;
 constexpr int Height = 1080;
 const std::string SizeTag = "1920x1080";
 constexpr std::int32_t Faces = 48;
-
-// Smooth colour waves with grain, like a photo.
-QImage photoLike(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    std::uint32_t grain = 1;
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            grain = grain * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(grain >> 29) - 4;
-            const auto level = [noise](double v) {
-                return std::clamp(static_cast<int>(v) + noise, 0, 255);
-            };
-            line[x] = qRgb(level(128 + 100 * std::sin(x / 97.0 + y / 151.0)),
-                           level(120 + 90 * std::sin(y / 71.0) * std::cos(x / 211.0)),
-                           level(255.0 * (x + y) / (width + height)));
-        }
-    }
-    return image;
-}
 
 struct Fixture {
     QImage picture = photoLike(Width, Height);
@@ -64,11 +47,16 @@ struct Fixture {
         Scene scene;
         composeScene(settings, scene);
         drawing = paintFrame(scene.frame);
-        frame = drawing.copy();
-        QPainter painter(&frame);
-        painter.drawImage(Width / 8, Height / 8, picture.copy(0, 0, Width * 3 / 4, Height * 3 / 4));
+        frame = framed(picture);
         const QImage sources[] = {picture};
         pictures = paletteForPictures(Faces, sources);
+    }
+
+    QImage framed(const QImage& shown) const {
+        QImage made = drawing.copy();
+        QPainter painter(&made);
+        painter.drawImage(Width / 8, Height / 8, shown.copy(0, 0, Width * 3 / 4, Height * 3 / 4));
+        return made;
     }
 };
 
@@ -94,6 +82,17 @@ void PictureIndex(benchmark::State& state) {
     }
 }
 
+void PictureIndexNearest(benchmark::State& state) {
+    GifPalette palette = fixture().pictures;
+    palette.diffuse = false;
+    std::vector<std::uint8_t> indices;
+    indexImage(fixture().frame, palette, indices);
+    for (auto _ : state) {
+        indexImage(fixture().frame, palette, indices);
+        benchmark::DoNotOptimize(indices.data());
+    }
+}
+
 void PictureIndexCold(benchmark::State& state) {
     std::vector<std::uint8_t> indices;
     for (auto _ : state) {
@@ -114,6 +113,35 @@ void PaletteBuild(benchmark::State& state) {
     }
 }
 
+void reportDithering() {
+    struct Shown {
+        const char* name;
+        QImage picture;
+    };
+    const Shown pictures[] = {{"photo-like waves with grain", fixture().picture},
+                              {"smooth gradient", smoothGradient(Width, Height)},
+                              {"plasma clouds", plasma(Width, Height)}};
+    std::printf("A GIF frame of %s, a picture over most of it, indexed against the picture's\n"
+                "palette; mean error a pixel and primary, plain and after a 5x5 binomial blur of\n"
+                "both (banding), and the frame's compressed size:\n",
+                SizeTag.c_str());
+    std::printf("  %-28s %-16s %11s %13s %12s\n", "picture", "indexing", "pixel error",
+                "blurred error", "frame bytes");
+    for (const Shown& shown : pictures) {
+        const QImage sources[] = {shown.picture};
+        const QImage frame = fixture().framed(shown.picture);
+        for (const bool diffuse : {false, true}) {
+            GifPalette palette = paletteForPictures(Faces, sources);
+            palette.diffuse = diffuse;
+            const FrameQuality q = qualityOf(frame, palette);
+            std::printf("  %-28s %-16s %11.2f %13.2f %12lld\n", diffuse ? "" : shown.name,
+                        diffuse ? "error diffusion" : "nearest entry", q.pixelError, q.blurredError,
+                        static_cast<long long>(q.bytes));
+        }
+    }
+    std::printf("\n");
+}
+
 } // namespace
 } // namespace kaleido
 
@@ -125,12 +153,14 @@ int main(int argc, char** argv) {
     QGuiApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     kaleido::fixture(); // painted before any timing
+    kaleido::reportDithering();
     const auto add = [](const char* name, void (*run)(benchmark::State&)) {
         benchmark::RegisterBenchmark((std::string(name) + "/" + kaleido::SizeTag).c_str(), run)
             ->Unit(benchmark::kMillisecond);
     };
     add("IndexFloor", kaleido::IndexFloor);
     add("PictureIndex", kaleido::PictureIndex);
+    add("PictureIndexNearest", kaleido::PictureIndexNearest);
     add("PictureIndexCold", kaleido::PictureIndexCold);
     add("PaletteBuild", kaleido::PaletteBuild);
     kaleido::RatioReporter reporter({"IndexFloor/"});

@@ -1,6 +1,7 @@
 #include "gifwriter.h"
 
 #include "drawingpass.h"
+#include "errordiffusion.h"
 #include "framepainter.h"
 #include "nearestcolour.h"
 
@@ -190,7 +191,10 @@ bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std:
     indices.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     PaletteIndexer exact(palette.colours);
     std::optional<NearestIndexer> nearest;
-    if (palette.nearest) {
+    std::optional<DiffusingIndexer> diffusing;
+    if (palette.nearest && palette.diffuse) {
+        diffusing.emplace(*palette.nearest, palette.keptColours, width);
+    } else if (palette.nearest) {
         nearest.emplace(*palette.nearest);
     }
     for (int y = 0; y < height; ++y) {
@@ -199,7 +203,9 @@ bool indexImage(const QImage& image, const GifPalette& palette, std::vector<std:
         }
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         std::uint8_t* out = indices.data() + static_cast<std::size_t>(y) * width;
-        if (nearest) {
+        if (diffusing) {
+            diffusing->indexRow(line, out);
+        } else if (nearest) {
             nearest->indexRow(line, width, out);
         } else if (!exact.indexRow(line, width, out)) {
             return false;

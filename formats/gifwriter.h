@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,10 @@ struct GifPalette {
     // Null: exact, a colour outside `colours` is refused. Otherwise every
     // colour takes its nearest entry (picturepalette.h).
     std::shared_ptr<const NearestColours> nearest;
+    // With `nearest`: frames dithered by error diffusion (errordiffusion.h),
+    // the first `keptColours` entries (the drawing's own) kept exact.
+    bool diffuse = false;
+    std::size_t keptColours = 0;
 };
 
 // `colours` (at most 255) with the spare entry after them.

@@ -42,17 +42,27 @@ NearestColours::NearestColours(const std::vector<QRgb>& colours)
     }
 }
 
-std::uint8_t NearestColours::indexOf(QRgb colour) const {
+bool NearestColours::findExact(QRgb colour, std::uint8_t& index) const {
     colour |= 0xff000000u;
-    const std::size_t cell = cellOf(colour);
-    if (m_holdsEntry[cell]) {
-        for (std::size_t slot = slotOf(colour, SlotCount); m_slots[slot].colour != 0;
-             slot = (slot + 1) & (SlotCount - 1)) {
-            if (m_slots[slot].colour == colour) {
-                return m_slots[slot].index;
-            }
+    if (!m_holdsEntry[cellOf(colour)]) {
+        return false;
+    }
+    for (std::size_t slot = slotOf(colour, SlotCount); m_slots[slot].colour != 0;
+         slot = (slot + 1) & (SlotCount - 1)) {
+        if (m_slots[slot].colour == colour) {
+            index = m_slots[slot].index;
+            return true;
         }
     }
+    return false;
+}
+
+std::uint8_t NearestColours::indexOf(QRgb colour) const {
+    std::uint8_t exact = 0;
+    if (findExact(colour, exact)) {
+        return exact;
+    }
+    const std::size_t cell = cellOf(colour | 0xff000000u);
     const std::uint8_t index = m_cells[cell].load(std::memory_order_relaxed);
     return index != Unfilled ? index : fillCell(cell);
 }

@@ -3,7 +3,7 @@
 // of the palette takes its own entry (the first of equal ones, so the exact
 // colours placed first keep theirs); any other takes the entry nearest
 // (squared RGB distance) to the middle of its 6-6-6-bit cell, searched once
-// per cell and kept. No dithering: it would flicker from frame to frame.
+// per cell and kept. Frames are dithered on top of this (errordiffusion.h).
 
 #include <QRgb>
 
@@ -25,6 +25,9 @@ public:
     static constexpr std::size_t MaxColours = 255;
 
     std::uint8_t indexOf(QRgb colour) const;
+    // True, with its index, when `colour` is one of the palette's own.
+    bool findExact(QRgb colour, std::uint8_t& index) const;
+    QRgb colourAt(std::uint8_t index) const { return m_colours[index]; }
 
 private:
     struct Slot {

@@ -77,6 +77,8 @@ GifPalette paletteForPictures(std::int32_t faceCount, std::span<const QImage> pi
     auto nearest = std::make_shared<const NearestColours>(colours);
     GifPalette palette = paletteOf(std::move(colours));
     palette.nearest = std::move(nearest);
+    palette.diffuse = true;
+    palette.keptColours = std::min(exact, palette.colours.size());
     return palette;
 }
 

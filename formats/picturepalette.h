@@ -2,7 +2,8 @@
 // The GIF palette of a run whose faces carry pictures: the exact colours of
 // the drawing first, each kept as it is, then up to 255 in all chosen by
 // median cut from the pictures' pixels (a sample of them when they are
-// large), and the spare entry. Frames are indexed to the nearest entry.
+// large), and the spare entry. Frames are dithered against it, the drawing's
+// colours kept exact (errordiffusion.h).
 
 #include "gifwriter.h"
 

@@ -278,5 +278,24 @@ TEST_F(PictureRun, AGifShowsThePicturesAsThePngDoes) {
     EXPECT_LT(static_cast<double>(error) / (3.0 * shown.width() * shown.height()), 4.0);
 }
 
+// Each frame is dithered on its own, so the workers that index them do not
+// change a byte.
+TEST_F(PictureRun, AGifWithPicturesIsTheSameOnOneThreadAndOnFour) {
+    const std::string a = write("a.png", test::pngBytes(test::gradient(200, 150)));
+    const std::string b = write("b.jpg", test::jpegBytes(test::gradient(120, 160, true), 90));
+    const auto gifOn = [&](const char* threads, const char* name) {
+        const ExportRun run =
+            runExport({"-q", "--picture", a, "--picture", b, "--size", "240x200", "--frames", "8",
+                       "--step", "12", "--threads", threads, "-o", path(name)});
+        EXPECT_EQ(run.status, ExitOk) << run.err;
+        QFile file(QString::fromStdString(path(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray one = gifOn("1", "one.gif");
+    EXPECT_FALSE(one.isEmpty());
+    EXPECT_EQ(one, gifOn("4", "four.gif"));
+}
+
 } // namespace
 } // namespace kaleido

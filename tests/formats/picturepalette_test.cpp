@@ -157,7 +157,8 @@ TEST(PicturePalette, MapsPicturesToCloseColours) {
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage pictures[] = {c.picture};
-        const GifPalette palette = paletteForPictures(Faces, pictures);
+        GifPalette palette = paletteForPictures(Faces, pictures);
+        palette.diffuse = false;
         std::vector<std::uint8_t> indices;
         ASSERT_TRUE(indexImage(c.picture, palette, indices));
         const Difference d = differenceOf(
@@ -165,6 +166,49 @@ TEST(PicturePalette, MapsPicturesToCloseColours) {
         EXPECT_LT(d.mean, c.meanBound);
         EXPECT_LE(d.most, 64); // no pixel far off
     }
+}
+
+// The mean difference of one primary between the means of 4x4 blocks: what
+// is left of an error once the eye has blurred it, a band but not a grain.
+double blockDifference(const QImage& a, const QImage& b) {
+    constexpr int Block = 4;
+    double total = 0.0;
+    int blocks = 0;
+    for (int by = 0; by + Block <= a.height(); by += Block) {
+        for (int bx = 0; bx + Block <= a.width(); bx += Block) {
+            int sums[3] = {};
+            for (int y = by; y < by + Block; ++y) {
+                for (int x = bx; x < bx + Block; ++x) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    sums[0] += qRed(p) - qRed(q);
+                    sums[1] += qGreen(p) - qGreen(q);
+                    sums[2] += qBlue(p) - qBlue(q);
+                }
+            }
+            for (const int sum : sums) {
+                total += std::abs(sum) / double{Block * Block};
+            }
+            ++blocks;
+        }
+    }
+    return total / (3.0 * blocks);
+}
+
+TEST(PicturePalette, DiffusionThinsTheBandsOfASmoothGradient) {
+    const QImage picture = gradient(256, 256);
+    const QImage pictures[] = {picture};
+    GifPalette palette = paletteForPictures(Faces, pictures);
+    ASSERT_TRUE(palette.diffuse);
+    std::vector<std::uint8_t> indices;
+    ASSERT_TRUE(indexImage(picture, palette, indices));
+    const QImage shown = fromIndices(indices, palette, 256, 256);
+    const double diffused = blockDifference(shown, picture);
+    EXPECT_LE(differenceOf(shown, picture).most, 64); // no streak where the palette ends
+    palette.diffuse = false;
+    ASSERT_TRUE(indexImage(picture, palette, indices));
+    const double banded = blockDifference(fromIndices(indices, palette, 256, 256), picture);
+    EXPECT_LT(diffused, banded / 2) << diffused << " against " << banded;
 }
 
 int distance(QRgb a, QRgb b) {
