@@ -2,10 +2,11 @@
 # Builds the optimised benchmarks and runs them all, in one report: the model
 # build, the frame composition, painting and the window's whole redraw beside
 # the floors of the same size; the PNG encoder and a GIF frame beside theirs;
-# the GIF palette for frames with pictures, at 1920x1080;
-# the exporter's throughput with one thread and with every core, one
-# 16384x16384 PNG with its peak memory; the paper net; and the window's
-# running animation, and on a large screen with four pictures.
+# the GIF palette for frames with pictures, at 1920x1080, and what its
+# dithering does; the exporter's throughput with one thread and with every
+# core, one 16384x16384 PNG with its peak memory; the paper net; a GIF with
+# pictures; and the window's running animation, and on a large screen with
+# four pictures.
 #
 #   tools/bench.sh [BUILD_DIR]      (default build/bench; JOBS=N for the build)
 set -euo pipefail
@@ -67,6 +68,17 @@ echo "One PNG of 16384x16384 (the picture alone is 1024 MiB):"
     "$build/cli/kaleidozyklus-export" --size 16384x16384 --quiet -o "$scratch/big.png"
 echo "  file: $(stat -c %s "$scratch/big.png") bytes"
 rm -f "$scratch/big.png"
+
+echo
+echo "A GIF of 36 frames of 793x669 with the four pictures of docs/pictures, dithered:"
+for threads in 1 "$cores"; do
+    /usr/bin/time -f "  $threads thread(s): %e s, peak memory %M KiB" \
+        "$build/cli/kaleidozyklus-export" --frames 36 --threads "$threads" --quiet \
+        --picture docs/pictures/sun.png --picture docs/pictures/check.png \
+        --picture docs/pictures/swirl.png --picture docs/pictures/plasma.jpg -o "$scratch/pictures.gif"
+done
+echo "  file: $(stat -c %s "$scratch/pictures.gif") bytes"
+rm -f "$scratch/pictures.gif"
 
 echo
 "$build/bench/window_bench" --seconds 5 2>&1 | grep -v propagateSizeHints
