@@ -3,9 +3,7 @@
 #include "exportrun.h"
 #include "filecontents.h"
 #include "options.h"
-#include "rigidring.h"
-#include "scene.h"
-#include "textformats.h"
+#include "ringjson.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,19 +50,7 @@ TEST(RigidExport, TheJsonSaysSoAndHoldsTheRigidModel) {
     ASSERT_EQ(rigid.status, ExitOk) << rigid.err;
     EXPECT_NE(rigid.out.find(R"({"settings": {"ring": "rigid", "count": 8,)"), std::string::npos);
 
-    ExportSettings settings;
-    settings.count = 8;
-    settings.turn = 33;
-    settings.ring = RingModel::Rigid;
-    Scene scene;
-    composeScene(settings, scene);
-    EXPECT_EQ(rigid.out, sceneToJson(scene));
-    KaleidoModel model;
-    ASSERT_TRUE(buildRigidRing(model, 8, 120, 33));
-    for (int i = 0; i < model.VertexCount + 9; ++i) {
-        EXPECT_EQ(scene.model.Vertices[i], model.Vertices[i]) << i;
-    }
-    EXPECT_EQ(scene.countUsed, 8);
+    expectJsonOfRing(rigid.out, RingModel::Rigid, 8, 33);
 
     const ExportRun plain = runExport({"--count", "8", "--turn", "33", "-o", "-"});
     EXPECT_EQ(plain.out.find("\"ring\""), std::string::npos);

@@ -3,8 +3,7 @@
 #include "exportrun.h"
 #include "moebiusring.h"
 #include "options.h"
-#include "scene.h"
-#include "textformats.h"
+#include "ringjson.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,18 +110,7 @@ TEST(MoebiusExport, TheJsonSaysSoWithTheTwistAndTheModulus) {
         EXPECT_NEAR(jsonNumber(run.out, "twistDegrees"), c.twistDegrees, 1e-9);
         EXPECT_EQ(jsonNumber(run.out, "modulus"), moebiusRingModulus(c.count));
 
-        ExportSettings settings;
-        settings.count = c.count;
-        settings.turn = 33;
-        settings.ring = RingModel::Moebius;
-        Scene scene;
-        composeScene(settings, scene);
-        EXPECT_EQ(run.out, sceneToJson(scene));
-        KaleidoModel model;
-        ASSERT_TRUE(buildMoebiusRing(model, c.count, 120, 33));
-        for (int i = 0; i < model.VertexCount + 9; ++i) {
-            EXPECT_EQ(scene.model.Vertices[i], model.Vertices[i]) << i;
-        }
+        expectJsonOfRing(run.out, RingModel::Moebius, c.count, 33);
     }
     // The other rings have no twist to give.
     for (const char* ring : {"classic", "rigid"}) {
