@@ -42,6 +42,8 @@ private:
     std::size_t m_kept;
     int m_width;
     bool m_leftToRight = true;
+    QRgb m_lastKept = 0; // no pixel, made opaque, has it
+    std::uint8_t m_lastKeptIndex = 0;
     // Errors in sixteenths of a level, red, green, blue by pixel, with one
     // pixel of margin each side: the row being indexed and the one below.
     std::vector<std::int32_t> m_here;
