@@ -315,23 +315,13 @@ TEST_F(SaveTest, AnAnimationEqualsTheExportersRunInEitherDirection) {
 TEST_F(SaveTest, ACancelledAnimationLeavesNoFileAndReplacesNothing) {
     // Files of the names the run would write, from an earlier save.
     const QStringList earlier{file("long.gif"), file("long-00000.png")};
-    for (const QString& name : earlier) {
-        QFile old(name);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-    }
+    ASSERT_NO_FATAL_FAILURE(writeEarlier(earlier));
     for (const bool gif : {true, false}) {
         SCOPED_TRACE(gif ? "GIF" : "PNG sequence");
         saveAnimation({file(gif ? "long.gif" : "long.png"), gif, MaxFrames}, true);
         EXPECT_EQ(window->animationSave(), nullptr);
         EXPECT_EQ(failureBox(), nullptr);
-        EXPECT_EQ(QDir(folder.path())
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                      .size(),
-                  2);
-        for (const QString& name : earlier) {
-            EXPECT_EQ(contents(name), QByteArray("earlier"));
-        }
+        expectOnlyEarlier(earlier);
     }
 }
 

@@ -23,11 +23,7 @@ using SaveFailureTest = FolderWindowTest;
 
 TEST_F(SaveFailureTest, AnAnimationWithoutMemoryShowsOneGermanBoxAndReplacesNothing) {
     const QStringList earlier{file("turn.gif"), file("turn-0.png")};
-    for (const QString& name : earlier) {
-        QFile old(name);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-    }
+    ASSERT_NO_FATAL_FAILURE(writeEarlier(earlier));
     for (const bool gif : {true, false}) {
         SCOPED_TRACE(gif ? "GIF" : "PNG sequence");
         ExportRequest request;
@@ -49,13 +45,7 @@ TEST_F(SaveFailureTest, AnAnimationWithoutMemoryShowsOneGermanBoxAndReplacesNoth
                   QStringLiteral("Die Animation konnte nicht gespeichert werden.\n\n"
                                  "Systemressourcen erschöpft."));
         delete boxes.front();
-        EXPECT_EQ(QDir(folder.path())
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                      .size(),
-                  2);
-        for (const QString& name : earlier) {
-            EXPECT_EQ(contents(name), QByteArray("earlier"));
-        }
+        expectOnlyEarlier(earlier);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScreen>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +114,28 @@ protected:
 
     QString file(const char* name) const {
         return QDir(folder.path()).filePath(QLatin1String(name));
+    }
+
+    // Files of these names from an earlier save, each holding "earlier".
+    static void writeEarlier(const QStringList& names) {
+        for (const QString& name : names) {
+            QFile old(name);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+    }
+
+    // The folder holds these files alone, each as writeEarlier left it.
+    void expectOnlyEarlier(const QStringList& names) const {
+        EXPECT_EQ(QDir(folder.path())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .size(),
+                  names.size());
+        for (const QString& name : names) {
+            QFile old(name);
+            EXPECT_TRUE(old.open(QIODevice::ReadOnly)) << name.toStdString();
+            EXPECT_EQ(old.readAll(), QByteArray("earlier"));
+        }
     }
 
     QTemporaryDir folder;
