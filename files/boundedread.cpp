@@ -20,7 +20,10 @@ Outcome fill(const OpenedFile& file, std::vector<unsigned char>& bytes, std::siz
             return Outcome::Stopped;
         }
         const std::size_t have = bytes.size();
-        const std::size_t want = std::min(PieceBytes, upTo - have);
+        // Within what was reserved for a file of known size: growing past it
+        // would hold the file twice over for a moment.
+        const std::size_t room = bytes.capacity() > have ? bytes.capacity() - have : PieceBytes;
+        const std::size_t want = std::min({PieceBytes, upTo - have, room});
         try {
             bytes.resize(have + want);
         } catch (const std::bad_alloc&) {
