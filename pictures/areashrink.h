@@ -16,10 +16,10 @@ namespace kaleido {
 class AreaShrink {
 public:
     // From `fromWidth` x `fromHeight` to `toWidth` x `toHeight`, neither
-    // larger than its source side nor below 1.
+    // larger than its source side nor below 1 (else never ready).
     AreaShrink(int fromWidth, int fromHeight, int toWidth, int toHeight);
 
-    // False when there was no memory for the result.
+    // False when there was no memory for the result, or the sizes are wrong.
     bool ready() const { return !m_out.isNull(); }
 
     // The next row of the source, `fromWidth` opaque pixels (0xffRRGGBB).
@@ -41,12 +41,17 @@ private:
     // much of it (in 1/toWidth of a source pixel) lies there; the rest
     // falls into the next column.
     std::vector<std::int32_t> m_column;
-    std::vector<std::int32_t> m_columnShare;
-    std::vector<std::uint64_t> m_sums; // 3 channels a result pixel, of the result row being made
+    std::vector<std::uint32_t> m_columnShare;
+    // One source row summed across, 3 channels a result column (and room
+    // for a last share of nothing past the end).
+    std::vector<std::uint64_t> m_across;
+    // The result row being made and the next, 3 channels a pixel.
+    std::vector<std::uint64_t> m_sums;
     QImage m_out;
 };
 
-// `image` shrunk to `width` x `height` in one go.
+// `image` shrunk to `width` x `height` in one go; null for a size the
+// shrink does not take, or without the memory for it.
 QImage shrinkImage(const QImage& image, int width, int height);
 
 } // namespace kaleido

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace kaleido {
@@ -75,6 +77,69 @@ TEST(AreaShrink, TheSameSizeAndAPlainColourStayAsTheyAre) {
             ASSERT_EQ(small.pixel(x, y), qRgb(12, 200, 99));
         }
     }
+}
+
+// Each result pixel straight from its definition: the source pixels it
+// overlaps, each weighted by the overlap, on the common integer scale.
+QImage coveredMeans(const QImage& image, int width, int height) {
+    const std::int64_t fromWidth = image.width();
+    const std::int64_t fromHeight = image.height();
+    const auto overlap = [](std::int64_t i, std::int64_t to, std::int64_t x, std::int64_t from) {
+        return std::max<std::int64_t>(0, std::min((i + 1) * to, (x + 1) * from) -
+                                             std::max(i * to, x * from));
+    };
+    QImage out(width, height, QImage::Format_RGB32);
+    const std::int64_t whole = fromWidth * fromHeight;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::int64_t sums[3] = {0, 0, 0};
+            for (int j = 0; j < fromHeight; ++j) {
+                for (int i = 0; i < fromWidth; ++i) {
+                    const std::int64_t weight =
+                        overlap(i, width, x, fromWidth) * overlap(j, height, y, fromHeight);
+                    const QRgb c = image.pixel(i, j);
+                    sums[0] += qRed(c) * weight;
+                    sums[1] += qGreen(c) * weight;
+                    sums[2] += qBlue(c) * weight;
+                }
+            }
+            const auto mean = [&](int k) {
+                return static_cast<int>((sums[k] + whole / 2) / whole);
+            };
+            out.setPixel(x, y, qRgb(mean(0), mean(1), mean(2)));
+        }
+    }
+    return out;
+}
+
+TEST(AreaShrink, EachPixelIsTheWeightedMeanOfWhatItCovers) {
+    std::uint32_t state = 12345;
+    const auto noise = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>(state >> 24);
+    };
+    const struct {
+        int fromWidth, fromHeight, toWidth, toHeight;
+    } table[] = {{37, 23, 11, 7}, {40, 30, 39, 29}, {17, 60, 1, 59},
+                 {64, 5, 63, 1},  {30, 30, 30, 30}, {29, 31, 10, 31}};
+    for (const auto& c : table) {
+        SCOPED_TRACE(testing::Message() << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth
+                                        << "x" << c.toHeight);
+        QImage image(c.fromWidth, c.fromHeight, QImage::Format_RGB32);
+        for (int y = 0; y < c.fromHeight; ++y) {
+            for (int x = 0; x < c.fromWidth; ++x) {
+                image.setPixel(x, y, qRgb(noise(), noise(), noise()));
+            }
+        }
+        EXPECT_EQ(shrinkImage(image, c.toWidth, c.toHeight),
+                  coveredMeans(image, c.toWidth, c.toHeight));
+    }
+    // Sizes it does not take give nothing.
+    const QImage image = test::gradient(8, 6);
+    for (const QSize size : {QSize(9, 6), QSize(8, 7), QSize(0, 3), QSize(4, 0)}) {
+        EXPECT_TRUE(shrinkImage(image, size.width(), size.height()).isNull());
+    }
+    EXPECT_TRUE(shrinkImage(QImage(), 1, 1).isNull());
 }
 
 // A picture with fine detail on a smooth ground, as photos have.

@@ -41,8 +41,8 @@ std::vector<unsigned char> writePng(const QImage& image, PngKind kind, bool inte
     const auto width = static_cast<png_uint_32>(image.width());
     const auto height = static_cast<png_uint_32>(image.height());
     png_set_IHDR(png, info, width, height, kind.bitDepth, kind.colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     if (kind.colourType == PNG_COLOR_TYPE_PALETTE) {
         for (int i = 0; i < 256; ++i) {
@@ -96,10 +96,8 @@ std::vector<unsigned char> writePng(const QImage& image, PngKind kind, bool inte
 
 TEST(PngShrink, AsTheRowsComeIsAsTheWholeDecodeMadeSmaller) {
     const PngKind kinds[] = {
-        {"rgb", PNG_COLOR_TYPE_RGB, 8},
-        {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8},
-        {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16},
-        {"grey16", PNG_COLOR_TYPE_GRAY, 16},
+        {"rgb", PNG_COLOR_TYPE_RGB, 8},           {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+        {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16}, {"grey16", PNG_COLOR_TYPE_GRAY, 16},
         {"palette", PNG_COLOR_TYPE_PALETTE, 8},
     };
     const struct {
@@ -122,10 +120,9 @@ TEST(PngShrink, AsTheRowsComeIsAsTheWholeDecodeMadeSmaller) {
                 ASSERT_EQ(whole.outcome, PngPicture::Outcome::Decoded) << whole.reason;
                 ASSERT_EQ(whole.image.size(), QSize(p.width, p.height));
                 for (const QSize& size : p.sizes) {
-                    SCOPED_TRACE(testing::Message() << "to " << size.width() << "x"
-                                                    << size.height());
-                    const PngPicture small =
-                        decodePng(bytes, size.width(), size.height(), nullptr);
+                    SCOPED_TRACE(testing::Message()
+                                 << "to " << size.width() << "x" << size.height());
+                    const PngPicture small = decodePng(bytes, size.width(), size.height(), nullptr);
                     ASSERT_EQ(small.outcome, PngPicture::Outcome::Decoded);
                     EXPECT_EQ(small.image, shrinkImage(whole.image, size.width(), size.height()));
                 }
