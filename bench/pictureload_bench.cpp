@@ -3,7 +3,8 @@
 // own held to one core, with the time and the peak memory of that process;
 // then the whole exporter with and without the picture beside it.
 //
-//   pictureload_bench EXPORTER      (Linux only: it forks, pins and measures)
+//   taskset -c N pictureload_bench EXPORTER   (Linux only: it forks, pins
+//                                              to core N and measures)
 #include "pictureload.h"
 #include "scenepictures.h"
 
@@ -88,10 +89,19 @@ bool writePng(const std::string& path) {
     return writer.write(image);
 }
 
+// The first core it may run on: `taskset -c N` chooses it.
 void pinToOneCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    int core = 0;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        while (core < CPU_SETSIZE - 1 && !CPU_ISSET(core, &allowed)) {
+            ++core;
+        }
+    }
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(0, &one);
+    CPU_SET(core, &one);
     sched_setaffinity(0, sizeof one, &one);
 }
 
