@@ -162,7 +162,6 @@ void Tfkaleido::Paintbox1Paint() {
             action->setEnabled(!missing);
         }
         if (frame.width > 0 && frame.height > 0) {
-            const ScenePictures* pictures = shownPictures();
             QImage picture = m_painter(frame, faceImagesOf(pictures));
             if (picture.isNull()) {
                 throw PlatformError(ResourcesExhaustedText);

@@ -10,6 +10,7 @@
 #include "paintbox.h"
 #include "picturerows.h"
 #include "ratioreporter.h"
+#include "scenepictures.h"
 #include "rigidring.h"
 #include "ukaleido.h"
 
@@ -185,22 +186,25 @@ QImage photographSized() {
     return picture;
 }
 
-// Paint with four photograph-sized pictures on the faces, each face's piece
-// mapped and smoothly resampled.
+// Paint with four photograph-sized pictures on the faces, placed and
+// resampled for the view once, as the window does, before the timing.
 void PicturePaintOnly(benchmark::State& state, Surface s) {
     const auto frame = frameFor(s);
-    std::vector<QImage> pictures;
-    std::vector<PictureFrame> frames;
+    ExportSettings settings;
+    settings.width = s.width;
+    settings.height = s.height;
+    settings.scale = scaleFor(s);
+    ScenePictures pictures;
     for (std::int32_t turn : PictureTurns) {
-        pictures.push_back(photographSized());
-        frames.push_back({pictures.back().width(), pictures.back().height(), turn});
+        pictures.images.push_back(photographSized());
+        settings.pictures.push_back({std::to_string(turn) + ".png", turn});
     }
-    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
+    placeScenePictures(settings, pictures);
     QImage image(s.width, s.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     const FaultCounter faults(state);
     for (auto _ : state) {
-        paintFaces(*frame, image, {pictures, &faces});
+        paintFaces(*frame, image, faceImagesOf(&pictures));
         benchmark::DoNotOptimize(image.constBits());
     }
 }

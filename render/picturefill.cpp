@@ -149,6 +149,9 @@ bool magnifies(const Walk& u, const Walk& v) {
            shorter(u.across(), v.across()) && shorter(u.down(), v.down());
 }
 
+// Pixels ahead of the one painted whose texel is fetched meanwhile.
+constexpr std::int64_t PrefetchDistance = 32;
+
 // `count` pixels from the texel each sample falls in.
 void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
     const Wide endX = Wide{su.start} + Wide{su.step} * (count - 1);
@@ -172,7 +175,18 @@ void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t 
     }
     std::int64_t x = su.start + su.step * first;
     std::int64_t y = sv.start + sv.step * first;
-    for (std::int64_t i = first; i <= last; ++i, x += su.step, y += sv.step) {
+    std::int64_t i = first;
+    // A walk across a picture larger than the cache reads a new line of it
+    // for nearly every pixel, where the hardware does not look ahead: ask
+    // for each texel some pixels before it is read.
+    std::int64_t aheadX = x + su.step * PrefetchDistance;
+    std::int64_t aheadY = y + sv.step * PrefetchDistance;
+    for (; i <= last - PrefetchDistance;
+         ++i, x += su.step, y += sv.step, aheadX += su.step, aheadY += sv.step) {
+        __builtin_prefetch(&t.at(aheadX >> StepBits, aheadY >> StepBits));
+        out[i] = t.at(x >> StepBits, y >> StepBits) | 0xff000000u;
+    }
+    for (; i <= last; ++i, x += su.step, y += sv.step) {
         out[i] = t.at(x >> StepBits, y >> StepBits) | 0xff000000u;
     }
     for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {

@@ -75,7 +75,7 @@ struct Texels {
     int width;
     int height;
 
-    QRgb at(std::int64_t column, std::int64_t row) const {
+    const QRgb& at(std::int64_t column, std::int64_t row) const {
         return reinterpret_cast<const QRgb*>(bits + row * stride)[column];
     }
 };
