@@ -10,8 +10,6 @@ namespace kaleido {
 namespace {
 
 using namespace texelblend;
-// Both widths in one overload set: the 64-bit one below would hide it.
-using texelblend::floorDiv;
 
 std::int64_t toFixed(double v) {
     return static_cast<std::int64_t>(
@@ -25,13 +23,6 @@ struct Linear {
     Wide c = 0;
 };
 
-std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
-    std::int64_t q = n / d;
-    if ((n % d != 0) && ((n < 0) != (d < 0))) {
-        --q;
-    }
-    return q;
-}
 
 bool fits(Wide v) {
     return v <= StepLimit && v >= -StepLimit;
@@ -189,8 +180,8 @@ void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t 
     for (; i <= last; ++i, x += su.step, y += sv.step) {
         out[i] = t.at(x >> StepBits, y >> StepBits) | 0xff000000u;
     }
-    for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {
-        clamped(i);
+    for (std::int64_t rest = std::max(first, last + 1); rest < count; ++rest) {
+        clamped(rest);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -32,6 +33,31 @@ inline Wide floorDiv(Wide n, Wide d) {
     Wide q = n / d;
     if ((n % d != 0) && ((n < 0) != (d < 0))) {
         --q;
+    }
+    return q;
+}
+
+// Rows divide several times each; a whole-number division costs many times
+// a floating one. So the quotient is estimated in floating point and then
+// made exact by whole-number products, which gives the same result as
+// dividing. Past 2^52 the estimate may be off by more than a step or two,
+// and the division serves.
+inline std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const double estimate = std::floor(static_cast<double>(n) / static_cast<double>(d));
+    if (!(std::abs(estimate) < 0x1p52)) {
+        const std::int64_t q = n / d;
+        return (n % d != 0 && n < 0) ? q - 1 : q;
+    }
+    auto q = static_cast<std::int64_t>(estimate);
+    while (Wide{q} * d > n) {
+        --q;
+    }
+    while (Wide{q + 1} * d <= n) {
+        ++q;
     }
     return q;
 }
