@@ -150,7 +150,7 @@ QSize Tfkaleido::surfaceDeviceSize() const {
 // has at ratio 1.
 void Tfkaleido::Paintbox1Paint() {
     Guard.run([this] {
-        const ScenePictures* pictures = shownPictures();
+        const ScenePictures* pictures = drawnPictures();
         composeScene(shownSettings(), *m_scene, pictures);
         Model = m_scene->model;
         const Frame& frame = m_scene->frame;

@@ -56,6 +56,7 @@ class TurnSaveJob;
 struct PictureFailure;
 struct Scene;
 struct ScenePictures;
+class PicturePlacer;
 
 // Turns a finished frame, with the pictures its faces show, into the picture
 // for the drawing surface; a null image for a surface that is not empty
@@ -178,6 +179,13 @@ public:
     // animates meanwhile, and takes its input again once it is done.
     bool setFacePictures(const std::vector<WindowPicture>& pictures);
     const std::vector<WindowPicture>& facePictures() const { return m_pictures; }
+    // A change of the view redraws at once with the pictures' last textures
+    // and makes the exact ones on a thread of its own; this waits for them
+    // and redraws with them (for tests and benchmarks; the window's loop
+    // does the same by itself). Called from outside the loop, every redraw
+    // places the pictures exactly at once.
+    void finishPicturePlacement();
+    bool picturePlacementPending() const;
     // Writes the paper net of the ring shown; a failure is shown in one box.
     void saveNet(const NetTarget& target);
     // Prints the net of the ring shown on `printer`, on the paper of its
@@ -219,6 +227,11 @@ private:
     // The pictures placed on the ring of the controls' count, edge length,
     // elevation and model; null without pictures.
     const ScenePictures* shownPictures();
+    // What a redraw lays on: the exact placement when there is one for the
+    // view, else, while the window's loop runs, the last one's textures laid
+    // on anew while the exact one is made aside (pictureplacer.h).
+    const ScenePictures* drawnPictures();
+    void takePlacedPictures(const ExportSettings& settings, std::shared_ptr<ScenePictures> placed);
     // setFacePictures, with the row of the picture that could not be read.
     bool readFacePictures(const std::vector<WindowPicture>& pictures, int& unreadable);
     // The box each picture needs here: what the ring shows of it now, or the
@@ -236,6 +249,10 @@ private:
     // Placed for the settings in m_picturesPlacedFor; made again when they change.
     std::shared_ptr<ScenePictures> m_placedPictures;
     ExportSettings m_picturesPlacedFor;
+    // Drawn until the exact placement for m_interimFor comes from m_placer.
+    std::shared_ptr<ScenePictures> m_interimPictures;
+    ExportSettings m_interimFor;
+    PicturePlacer* m_placer = nullptr; // a child, made with the first request
     // The scene of the last redraw, kept so that a redraw allocates nothing.
     std::unique_ptr<Scene> m_scene;
     // The net's dialog's entries chosen last, and the face pictures then.

@@ -5,6 +5,7 @@
 
 #include "picturefailuretext.h"
 #include "pictureload.h"
+#include "pictureplacer.h"
 #include "scene.h"
 #include "scenepictures.h"
 #include "workaside.h"
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -100,6 +102,10 @@ bool Tfkaleido::readFacePictures(const std::vector<WindowPicture>& pictures, int
     m_pictures = pictures;
     m_pictureImages = std::move(images);
     m_placedPictures.reset();
+    m_interimPictures.reset();
+    if (m_placer != nullptr) {
+        m_placer->cancel();
+    }
     Paintbox1Paint();
     return true;
 }
@@ -115,8 +121,74 @@ const ScenePictures* Tfkaleido::shownPictures() {
         placeScenePictures(settings, *placed);
         m_placedPictures = std::move(placed);
         m_picturesPlacedFor = settings;
+        m_interimPictures.reset();
     }
     return m_placedPictures.get();
+}
+
+const ScenePictures* Tfkaleido::drawnPictures() {
+    if (m_pictures.empty()) {
+        return nullptr;
+    }
+    const ExportSettings settings = shownSettings();
+    if (m_placedPictures && placedAlike(settings, m_picturesPlacedFor)) {
+        if (m_placer != nullptr) {
+            m_placer->cancel(); // back where it was: nothing to wait for
+        }
+        m_interimPictures.reset();
+        return m_placedPictures.get();
+    }
+    // The first placement of new pictures has no textures to lend; without
+    // the loop no result could come in.
+    if (!m_placedPictures || QThread::currentThread()->loopLevel() == 0) {
+        return shownPictures();
+    }
+    if (!m_interimPictures || !placedAlike(settings, m_interimFor)) {
+        auto interim = std::make_shared<ScenePictures>();
+        interim->images = m_pictureImages;
+        interim->faces = facePicturesFor(settings, m_pictureImages);
+        interim->painted =
+            recorneredPictures(m_pictureImages, m_placedPictures->painted, interim->faces);
+        m_interimPictures = std::move(interim);
+        m_interimFor = settings;
+        if (m_placer == nullptr) {
+            m_placer = new PicturePlacer(
+                [this](const ExportSettings& made, std::shared_ptr<ScenePictures> placed) {
+                    takePlacedPictures(made, std::move(placed));
+                },
+                this);
+        }
+        m_placer->request(settings, m_pictureImages);
+    }
+    return m_interimPictures.get();
+}
+
+void Tfkaleido::takePlacedPictures(const ExportSettings& settings,
+                                   std::shared_ptr<ScenePictures> placed) {
+    if (!placedAlike(settings, shownSettings())) {
+        return; // overtaken: the view has changed again
+    }
+    if (!m_placedPictures || !placedAlike(settings, m_picturesPlacedFor)) {
+        if (placed == nullptr) {
+            // No memory for it aside: placed here, where a failure is shown.
+            Guard.run([this] { shownPictures(); });
+        } else {
+            m_placedPictures = std::move(placed);
+            m_picturesPlacedFor = settings;
+        }
+    }
+    m_interimPictures.reset();
+    Paintbox1Paint();
+}
+
+void Tfkaleido::finishPicturePlacement() {
+    if (m_placer != nullptr) {
+        m_placer->finish();
+    }
+}
+
+bool Tfkaleido::picturePlacementPending() const {
+    return m_placer != nullptr && m_placer->pending();
 }
 
 void Tfkaleido::chooseFacePictures() {

@@ -3,10 +3,13 @@
 // between two redraws. The timer asks for 100 ticks a second; every
 // shortfall is time the redraw or the machine took from it.
 //
-//   window_bench [--seconds S] [--size WxH] [--pictures N]
+//   window_bench [--seconds S] [--size WxH] [--pictures N] [--zooms N]
 //
 // --pictures lays N (1 to 4) photograph-sized pictures onto the faces, a
-// quarter turn apart.
+// quarter turn apart. --zooms first times N clicks of "Zoom in" and "Zoom
+// out" each on the window's thread: placed there at once, as a click did
+// when the window's loop does not run, and inside the loop, where a click
+// draws with the last textures and the exact ones are made aside.
 #include "paintbox.h"
 #include "picturerows.h"
 #include "ukaleido.h"
@@ -14,7 +17,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -34,6 +39,7 @@ struct Options {
     int width = 793;
     int height = 669;
     int pictures = 0;
+    int zooms = 0;
 };
 
 constexpr int MaxPictures = 4;
@@ -45,13 +51,15 @@ bool parse(int argc, char** argv, Options& options) {
             options.seconds = std::atof(argv[i + 1]);
         } else if (name == "--pictures") {
             options.pictures = std::atoi(argv[i + 1]);
+        } else if (name == "--zooms") {
+            options.zooms = std::atoi(argv[i + 1]);
         } else if (name != "--size" ||
                    std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) != 2) {
             return false;
         }
     }
     return argc % 2 == 1 && options.seconds > 0 && options.width > 0 && options.height > 0 &&
-           options.pictures >= 0 && options.pictures <= MaxPictures;
+           options.pictures >= 0 && options.pictures <= MaxPictures && options.zooms >= 0;
 }
 
 // Notes when each tick of the animation timer starts.
@@ -105,6 +113,46 @@ double percentile(std::vector<double> values, double p) {
     return values[k];
 }
 
+// Milliseconds on the window's thread for each click, alternately in and
+// out; inside the loop each waits for its placement outside the timing.
+std::vector<double> zoomClicks(kaleido::Tfkaleido& window, int clicks, bool inLoop) {
+    std::vector<double> ms;
+    const auto click = [&](int i) {
+        QElapsedTimer timer;
+        timer.start();
+        (i % 2 == 0 ? window.Button1 : window.Button3)->click();
+        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        window.finishPicturePlacement();
+    };
+    for (int i = 0; i < 2 * clicks; ++i) {
+        if (!inLoop) {
+            click(i);
+            continue;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            click(i);
+            loop.quit();
+        });
+        loop.exec();
+    }
+    return ms;
+}
+
+void reportZooms(kaleido::Tfkaleido& window, const Options& options) {
+    const std::vector<double> atOnce = zoomClicks(window, options.zooms, false);
+    const std::vector<double> aside = zoomClicks(window, options.zooms, true);
+    double loads[3] = {0, 0, 0};
+    getloadavg(loads, 3);
+    std::printf("Zoom clicks, %dx%d, %d picture%s, %zu clicks (load average %.2f):\n",
+                options.width, options.height, options.pictures, options.pictures == 1 ? "" : "s",
+                atOnce.size(), loads[0]);
+    std::printf("  placed at once        median %8.2f ms, longest %8.2f ms\n",
+                percentile(atOnce, 0.5), percentile(atOnce, 1.0));
+    std::printf("  placed aside          median %8.2f ms, longest %8.2f ms\n",
+                percentile(aside, 0.5), percentile(aside, 1.0));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +162,8 @@ int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: window_bench [--seconds S] [--size WxH]\n");
+        std::fprintf(stderr,
+                     "usage: window_bench [--seconds S] [--size WxH] [--pictures N] [--zooms N]\n");
         return 2;
     }
     int qtArgc = 1;
@@ -135,6 +184,10 @@ int main(int argc, char** argv) {
     if (!choosePictures(window, options.pictures, folder)) {
         std::fprintf(stderr, "window_bench: the pictures could not be laid on\n");
         return 1;
+    }
+
+    if (options.zooms > 0) {
+        reportZooms(window, options);
     }
 
     QElapsedTimer clock;

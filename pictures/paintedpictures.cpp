@@ -77,4 +77,29 @@ PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictur
     return painted;
 }
 
+PaintedPictures recorneredPictures(std::span<const QImage> images, const PaintedPictures& painted,
+                                   const FacePictures& faces) {
+    PaintedPictures moved{painted.images, faces};
+    const auto scaleOf = [&](std::size_t p, bool across) {
+        if (p >= images.size() || p >= painted.images.size() || images[p].isNull()) {
+            return 1.0;
+        }
+        return across ? static_cast<double>(painted.images[p].width()) / images[p].width()
+                      : static_cast<double>(painted.images[p].height()) / images[p].height();
+    };
+    for (FacePicture& face : moved.faces.faces) {
+        if (face.picture < 0) {
+            continue;
+        }
+        const auto p = static_cast<std::size_t>(face.picture);
+        for (PicturePoint& corner : face.corners) {
+            corner = {corner.x * scaleOf(p, true), corner.y * scaleOf(p, false)};
+        }
+    }
+    for (std::size_t p = 0; p < moved.faces.texelsPerUnit.size(); ++p) {
+        moved.faces.texelsPerUnit[p] *= scaleOf(p, true);
+    }
+    return moved;
+}
+
 } // namespace kaleido

@@ -26,6 +26,13 @@ struct PaintedPictures {
 PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictures& faces,
                                 double pixelsPerUnit);
 
+// The textures of `painted`, made from `images`, laid on for another view
+// whose placement of `images` is `faces`: the images are shared, and each
+// face's corners are scaled as its texture is against its picture. Close to
+// what paintedPictures gives for that view, in a small part of its time.
+PaintedPictures recorneredPictures(std::span<const QImage> images, const PaintedPictures& painted,
+                                   const FacePictures& faces);
+
 // `image` averaged down to `width` x `height` (each at least 1 and at most
 // the image's own side): every new pixel is the mean of the part of the
 // image it covers, a pixel cut by its edge counted by the share inside.

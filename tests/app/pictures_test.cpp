@@ -14,12 +14,15 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sstream>
 #include <string>
@@ -134,6 +137,47 @@ TEST_F(PicturesWindowTest, TheSurfaceShowsThePicturesAsTheExporterDrawsThem) {
     window->RigidAction->trigger();
     window->SpinEdit4->setText(QStringLiteral("0"));
     EXPECT_EQ(window->Paintbox1->picture(), plain);
+}
+
+// Inside the window's loop a zoom click draws at once with the pictures'
+// last textures, and once the exact ones come from their thread the surface
+// is the exporter's picture again, whichever clicks overtook each other.
+TEST_F(PicturesWindowTest, AZoomDrawsAtOnceAndEndsAsTheExporterDrawsIt) {
+    ASSERT_TRUE(window->setFacePictures({{picture, 0}, {picture, 180}}));
+    struct Case {
+        const char* name;
+        std::vector<QPushButton*> clicks;
+        bool waits; // for a placement made aside
+    };
+    const std::vector<Case> table{
+        {"in", {window->Button1}, true},
+        {"in twice", {window->Button1, window->Button1}, true},
+        {"out and back in", {window->Button3, window->Button1}, false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const QImage before = window->Paintbox1->picture();
+        QImage atOnce;
+        bool pending = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            for (QPushButton* button : c.clicks) {
+                button->click();
+            }
+            atOnce = window->Paintbox1->picture();
+            pending = window->picturePlacementPending();
+            loop.quit();
+        });
+        loop.exec();
+        EXPECT_EQ(pending, c.waits);
+        ASSERT_FALSE(atOnce.isNull());
+        EXPECT_EQ(atOnce == before, !c.waits); // drawn at once at the new zoom
+        window->finishPicturePlacement();
+        EXPECT_FALSE(window->picturePlacementPending());
+        QCoreApplication::processEvents(); // a late word from the thread changes nothing
+        EXPECT_EQ(window->Paintbox1->picture().convertToFormat(QImage::Format_RGB32),
+                  exportedPicture());
+    }
 }
 
 TEST_F(PicturesWindowTest, AFileThatCannotBeReadShowsOneBoxAndKeepsThePictures) {

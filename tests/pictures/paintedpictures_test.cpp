@@ -190,5 +190,41 @@ TEST(PaintedPictures, AFineCheckerboardOnASmallRingComesOutAnEvenGrey) {
     }
 }
 
+// Another view draws at once with the textures made for the last one: the
+// same images, the new placement's corners scaled as each texture is.
+TEST(PaintedPictures, RecorneredForAnotherViewShareTheTexturesAndScaleTheNewCorners) {
+    const QImage picture = greys(80, 60, std::vector<int>(80 * 60, 100));
+    const std::vector<PictureFrame> frames{{80, 60, 0}};
+    const std::vector<QImage> images{picture};
+    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
+    const FacePictures tilted = mapFacePictures(10, 120, 30, RingModel::Classic, frames);
+    for (const double factor : {0.25, 1.05, 2.0}) {
+        SCOPED_TRACE(factor);
+        const PaintedPictures painted =
+            paintedPictures(images, faces, factor * faces.texelsPerUnit[0]);
+        const PaintedPictures same = recorneredPictures(images, painted, faces);
+        EXPECT_EQ(same.images[0].cacheKey(), painted.images[0].cacheKey());
+        EXPECT_EQ(same.faces.texelsPerUnit, painted.faces.texelsPerUnit);
+        for (std::size_t k = 0; k < faces.faces.size(); ++k) {
+            EXPECT_EQ(same.faces.faces[k], painted.faces.faces[k]);
+        }
+        const PaintedPictures moved = recorneredPictures(images, painted, tilted);
+        ASSERT_EQ(moved.images.size(), 1u);
+        EXPECT_EQ(moved.images[0].cacheKey(), painted.images[0].cacheKey());
+        const double sx = static_cast<double>(painted.images[0].width()) / 80;
+        const double sy = static_cast<double>(painted.images[0].height()) / 60;
+        EXPECT_DOUBLE_EQ(moved.faces.texelsPerUnit[0], tilted.texelsPerUnit[0] * sx);
+        for (std::size_t k = 0; k < tilted.faces.size(); ++k) {
+            EXPECT_EQ(moved.faces.faces[k].picture, tilted.faces[k].picture);
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_DOUBLE_EQ(moved.faces.faces[k].corners[i].x,
+                                 tilted.faces[k].corners[i].x * sx);
+                EXPECT_DOUBLE_EQ(moved.faces.faces[k].corners[i].y,
+                                 tilted.faces[k].corners[i].y * sy);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace kaleido
