@@ -83,5 +83,7 @@ rm -f "$scratch/pictures.gif"
 echo
 "$build/bench/window_bench" --seconds 5 2>&1 | grep -v propagateSizeHints
 echo
-"$build/bench/window_bench" --seconds 5 --size 3840x2160 --pictures 4 2>&1 | grep -v propagateSizeHints
+"$build/bench/window_bench" --seconds 5 --pictures 4 --zooms 5 2>&1 | grep -v propagateSizeHints
+echo
+"$build/bench/window_bench" --seconds 5 --size 3840x2160 --pictures 4 --zooms 5 2>&1 | grep -v propagateSizeHints
 echo "Load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
