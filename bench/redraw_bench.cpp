@@ -10,8 +10,8 @@
 #include "paintbox.h"
 #include "picturerows.h"
 #include "ratioreporter.h"
-#include "scenepictures.h"
 #include "rigidring.h"
+#include "scenepictures.h"
 #include "ukaleido.h"
 
 #include <benchmark/benchmark.h>

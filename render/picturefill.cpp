@@ -23,7 +23,6 @@ struct Linear {
     Wide c = 0;
 };
 
-
 bool fits(Wide v) {
     return v <= StepLimit && v >= -StepLimit;
 }
