@@ -23,12 +23,25 @@ QImage averagedDown(const QImage& image, int width, int height) {
     return shrinkImage(image, width, height);
 }
 
+std::vector<QImage> halvedLevels(const QImage& image) {
+    std::vector<QImage> levels{image};
+    while (!levels.back().isNull() && (levels.back().width() > 1 || levels.back().height() > 1)) {
+        const QImage& finer = levels.back();
+        QImage coarser = averagedDown(finer, (finer.width() + 1) / 2, (finer.height() + 1) / 2);
+        if (coarser.isNull()) {
+            break;
+        }
+        levels.push_back(std::move(coarser));
+    }
+    if (levels.back().isNull()) {
+        levels.clear();
+    }
+    return levels;
+}
+
 PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictures& faces,
                                 double pixelsPerUnit) {
-    PaintedPictures painted;
-    painted.faces = faces;
-    std::vector<double> scaleX(images.size(), 1.0);
-    std::vector<double> scaleY(images.size(), 1.0);
+    PaintedPictures made;
     for (std::size_t p = 0; p < images.size(); ++p) {
         const QImage& image = images[p];
         const double texels = p < faces.texelsPerUnit.size() ? faces.texelsPerUnit[p] : 0.0;
@@ -47,39 +60,28 @@ PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictur
         };
         const int width = side(image.width());
         const int height = side(image.height());
-        if (image.isNull() || !(factor > 0.0) || (factor >= 1.0 && factor < EnlargeFrom)) {
-            painted.images.push_back(image);
-            continue;
-        }
-        QImage made = factor < 1.0 ? averagedDown(image, std::min(width, image.width()),
+        QImage texture;
+        if (!image.isNull() && factor > 0.0 && (factor < 1.0 || factor >= EnlargeFrom)) {
+            texture = factor < 1.0 ? averagedDown(image, std::min(width, image.width()),
                                                   std::min(height, image.height()))
                                    : enlargedPicture(image, width, height);
-        if (made.isNull()) {
-            painted.images.push_back(image); // no memory to spare: the original serves
-            continue;
         }
-        scaleX[p] = static_cast<double>(made.width()) / image.width();
-        scaleY[p] = static_cast<double>(made.height()) / image.height();
-        painted.images.push_back(std::move(made));
+        // No memory to spare, or no change: the original serves.
+        made.images.push_back(texture.isNull() ? image : std::move(texture));
     }
-    for (FacePicture& face : painted.faces.faces) {
-        if (face.picture < 0 || static_cast<std::size_t>(face.picture) >= images.size()) {
-            continue;
-        }
-        const auto p = static_cast<std::size_t>(face.picture);
-        for (PicturePoint& corner : face.corners) {
-            corner = {corner.x * scaleX[p], corner.y * scaleY[p]};
-        }
-    }
-    for (std::size_t p = 0; p < images.size() && p < painted.faces.texelsPerUnit.size(); ++p) {
-        painted.faces.texelsPerUnit[p] *= scaleX[p];
-    }
-    return painted;
+    return recorneredPictures(images, made, faces);
 }
 
 PaintedPictures recorneredPictures(std::span<const QImage> images, const PaintedPictures& painted,
                                    const FacePictures& faces) {
-    PaintedPictures moved{painted.images, faces};
+    PaintedPictures moved{painted.images, faces, painted.levels};
+    if (moved.levels.size() != moved.images.size()) {
+        moved.levels.clear();
+        for (const QImage& texture : moved.images) {
+            moved.levels.push_back(texture.isNull() ? std::vector<QImage>{}
+                                                    : halvedLevels(texture));
+        }
+    }
     const auto scaleOf = [&](std::size_t p, bool across) {
         if (p >= images.size() || p >= painted.images.size() || images[p].isNull()) {
             return 1.0;

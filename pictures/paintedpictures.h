@@ -5,7 +5,9 @@
 // pixels to each pixel of the view, so that a frame maps small images one
 // to one. Made smaller, it is averaged down, so a fine pattern shows as its
 // mean colour instead of aliasing; made larger (up to a budget), it is
-// blended up. Whole numbers throughout: every machine gets the same pixels.
+// blended up. Beside each texture, the same averaged down by halves, for the
+// faces that show it compressed as the ring turns. Whole numbers throughout:
+// every machine gets the same pixels.
 
 #include "facepictures.h"
 
@@ -19,6 +21,8 @@ namespace kaleido {
 struct PaintedPictures {
     std::vector<QImage> images; // Format_RGB32, in the order chosen
     FacePictures faces;         // the placement, its corners in `images`
+    // For each image: itself, then halved until a side is one pixel.
+    std::vector<std::vector<QImage>> levels;
 };
 
 // `faces` placed `images`; `pixelsPerUnit` is the view's pixels per unit of
@@ -29,7 +33,8 @@ PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictur
 // The textures of `painted`, made from `images`, laid on for another view
 // whose placement of `images` is `faces`: the images are shared, and each
 // face's corners are scaled as its texture is against its picture. Close to
-// what paintedPictures gives for that view, in a small part of its time.
+// what paintedPictures gives for that view, in a small part of its time;
+// without levels in `painted`, the textures get theirs.
 PaintedPictures recorneredPictures(std::span<const QImage> images, const PaintedPictures& painted,
                                    const FacePictures& faces);
 
@@ -38,5 +43,9 @@ PaintedPictures recorneredPictures(std::span<const QImage> images, const Painted
 // image it covers, a pixel cut by its edge counted by the share inside.
 // Null when there is no memory for it.
 QImage averagedDown(const QImage& image, int width, int height);
+
+// `image`, then each level before averaged down to half its sides (rounded
+// up) until a side is one pixel; as far as the memory goes.
+std::vector<QImage> halvedLevels(const QImage& image);
 
 } // namespace kaleido

@@ -21,7 +21,7 @@ FaceImages faceImagesOf(const ScenePictures* pictures) {
     if (pictures == nullptr) {
         return {};
     }
-    return {pictures->painted.images, &pictures->painted.faces};
+    return {pictures->painted.images, &pictures->painted.faces, pictures->painted.levels};
 }
 
 void placeScenePictures(const ExportSettings& settings, ScenePictures& pictures) {

@@ -20,10 +20,10 @@ QColor toQColor(std::uint32_t colour) {
 
 namespace {
 
-// A face's piece of picture: the picture and where the face's corners fall
-// in it.
+// A face's piece of picture: the picture with its coarser levels, and where
+// the face's corners fall in it.
 struct Piece {
-    const QImage* picture = nullptr;
+    std::span<const QImage> levels;
     const FacePicture* corners = nullptr;
 };
 
@@ -39,11 +39,15 @@ std::optional<Piece> pieceFor(const FaceImages& images, const DrawnFace& face) {
     if (piece.picture < 0 || static_cast<std::size_t>(piece.picture) >= pictures.size()) {
         return std::nullopt;
     }
-    const QImage& picture = pictures[static_cast<std::size_t>(piece.picture)];
+    const auto p = static_cast<std::size_t>(piece.picture);
+    const QImage& picture = pictures[p];
     if (picture.isNull() || !pictureToFace(face, piece)) {
         return std::nullopt;
     }
-    return Piece{&picture, &piece};
+    if (p < images.levels.size() && !images.levels[p].empty()) {
+        return Piece{images.levels[p], &piece};
+    }
+    return Piece{std::span<const QImage>(&picture, 1), &piece};
 }
 
 // The shade first, for any pixel at the face's rim that the picture leaves
@@ -54,8 +58,8 @@ void paintPicturedFace(QPainter& painter, QImage& image, const DrawnFace& face,
     painter.setPen(Qt::NoPen);
     painter.setBrush(shade);
     painter.drawPolygon(corners, 3);
-    fillTriangleFromPicture(image, {face.corners[0], face.corners[1], face.corners[2]},
-                            *piece.picture, piece.corners->corners);
+    fillTriangleFromLevels(image, {face.corners[0], face.corners[1], face.corners[2]}, piece.levels,
+                           piece.corners->corners);
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(corners, 3);
@@ -76,6 +80,7 @@ void paintFaces(const Frame& frame, QImage& image, const FaceImages& given) {
                                                  : picture.convertToFormat(QImage::Format_RGB32));
         }
         images.pictures = converted;
+        images.levels = {};
     }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kaleido {
@@ -87,28 +88,81 @@ struct Edge {
     std::int64_t c;
 };
 
-// The columns of row `y` where a * x + b * y + c >= 0 for all three edges.
-bool spanOf(const std::array<Edge, 3>& edges, std::int64_t y, std::int64_t& from,
-            std::int64_t& to) {
-    for (const Edge& e : edges) {
-        const std::int64_t k = e.b * y + e.c;
-        if (e.a == 0) {
-            if (k < 0) {
-                return false;
+// The columns of each row, from the top down, where a * x + b * y + c >= 0
+// for all three edges. An edge's bound is floor(k / |a|) with k = b * y + c;
+// from row to row it moves by the whole quotient and the remainder of
+// b / |a|, so that no row divides.
+class Spans {
+public:
+    Spans(const std::array<Edge, 3>& edges, std::int64_t top) {
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const Edge& e = edges[i];
+            Bound& bound = bounds_[i];
+            const std::int64_t k = e.b * top + e.c;
+            if (e.a == 0) {
+                bound.quotient = k; // the weight itself, which must not go below 0
+                bound.stepQuotient = e.b;
+                continue;
             }
-        } else if (e.a > 0) {
-            from = std::max(from, -floorDiv(k, e.a)); // x >= ceil(-k / a)
-        } else {
-            to = std::min(to, floorDiv(k, -e.a));
+            bound.side = e.a > 0 ? Side::Left : Side::Right;
+            bound.divisor = e.a > 0 ? e.a : -e.a;
+            bound.quotient = floorDiv(k, bound.divisor);
+            bound.remainder = k - bound.quotient * bound.divisor;
+            bound.stepQuotient = floorDiv(e.b, bound.divisor);
+            bound.stepRemainder = e.b - bound.stepQuotient * bound.divisor;
         }
     }
-    return from <= to;
-}
+
+    // Narrows [from, to] to this row's span, false if it is empty, and
+    // moves on to the next row.
+    bool next(std::int64_t& from, std::int64_t& to) {
+        bool open = true;
+        for (Bound& bound : bounds_) {
+            switch (bound.side) {
+            case Side::Flat:
+                open = open && bound.quotient >= 0;
+                bound.quotient += bound.stepQuotient;
+                continue;
+            case Side::Left:
+                from = std::max(from, -bound.quotient); // x >= ceil(-k / a)
+                break;
+            case Side::Right:
+                to = std::min(to, bound.quotient);
+                break;
+            }
+            bound.quotient += bound.stepQuotient;
+            bound.remainder += bound.stepRemainder;
+            if (bound.remainder >= bound.divisor) {
+                bound.remainder -= bound.divisor;
+                ++bound.quotient;
+            }
+        }
+        return open && from <= to;
+    }
+
+private:
+    enum class Side { Flat, Left, Right };
+    struct Bound {
+        Side side = Side::Flat;
+        std::int64_t divisor = 1;
+        std::int64_t quotient = 0;
+        std::int64_t remainder = 0; // 0 <= remainder < divisor
+        std::int64_t stepQuotient = 0;
+        std::int64_t stepRemainder = 0;
+    };
+    std::array<Bound, 3> bounds_;
+};
 
 // Narrows [first, last] to the steps i at which 0 <= start + i * step < end.
-void within(std::int64_t start, std::int64_t step, std::int64_t end, std::int64_t& first,
-            std::int64_t& last) {
+// `start` and `ending` are the values at the row's first and last pixels:
+// most rows lie inside at both, and so all along, which spares them the
+// division.
+void within(std::int64_t start, std::int64_t ending, std::int64_t step, std::int64_t end,
+            std::int64_t& first, std::int64_t& last) {
     const std::int64_t most = end - 1;
+    if (start >= 0 && start <= most && ending >= 0 && ending <= most) {
+        return;
+    }
     std::int64_t low = 0;
     std::int64_t high = 0;
     if (step > 0) {
@@ -117,8 +171,6 @@ void within(std::int64_t start, std::int64_t step, std::int64_t end, std::int64_
     } else if (step < 0) {
         low = -floorDiv(most - start, -step);
         high = floorDiv(start, -step);
-    } else if (start >= 0 && start <= most) {
-        return;
     } else {
         low = 1;
         high = 0;
@@ -139,8 +191,35 @@ bool magnifies(const Walk& u, const Walk& v) {
            shorter(u.across(), v.across()) && shorter(u.down(), v.down());
 }
 
-// Pixels ahead of the one painted whose texel is fetched meanwhile.
+// Past this many texels a pixel, either way, a triangle reads the next
+// coarser level, so that no pixel stands for much more than one texel of
+// what it reads: each of its texels is the mean of those it replaces, where
+// the nearest texel of the finer level would alias, and the texels a frame
+// reads stay close to the pixels it writes.
+constexpr Wide CoarserFrom = Wide{3} << (StepBits - 1);
+constexpr std::size_t MostLevels = 20;
+
+std::size_t levelFor(const Walk& u, const Walk& v, std::size_t count) {
+    if (!fits(u.across()) || !fits(v.across()) || !fits(u.down()) || !fits(v.down())) {
+        return 0;
+    }
+    const Wide longest = std::max(u.across() * u.across() + v.across() * v.across(),
+                                  u.down() * u.down() + v.down() * v.down());
+    std::size_t level = 0;
+    while (level + 1 < std::min(count, MostLevels)) {
+        const Wide reach = CoarserFrom << level;
+        if (longest <= reach * reach) {
+            break;
+        }
+        ++level;
+    }
+    return level;
+}
+
+// Pixels ahead of the one painted whose texel is fetched meanwhile, in
+// pictures of more than so many bytes.
 constexpr std::int64_t PrefetchDistance = 32;
+constexpr qsizetype PrefetchFrom = qsizetype{8} << 20;
 
 // `count` pixels from the texel each sample falls in.
 void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
@@ -158,8 +237,10 @@ void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t 
     };
     std::int64_t first = 0;
     std::int64_t last = count - 1;
-    within(su.start, su.step, std::int64_t{t.width} << StepBits, first, last);
-    within(sv.start, sv.step, std::int64_t{t.height} << StepBits, first, last);
+    within(su.start, static_cast<std::int64_t>(endX), su.step, std::int64_t{t.width} << StepBits,
+           first, last);
+    within(sv.start, static_cast<std::int64_t>(endY), sv.step, std::int64_t{t.height} << StepBits,
+           first, last);
     for (std::int64_t i = 0; i < std::min(first, count); ++i) {
         clamped(i);
     }
@@ -168,10 +249,12 @@ void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t 
     std::int64_t i = first;
     // A walk across a picture larger than the cache reads a new line of it
     // for nearly every pixel, where the hardware does not look ahead: ask
-    // for each texel some pixels before it is read.
+    // for each texel some pixels before it is read. A smaller one stays in
+    // the cache from frame to frame, and asking would only cost time.
     std::int64_t aheadX = x + su.step * PrefetchDistance;
     std::int64_t aheadY = y + sv.step * PrefetchDistance;
-    for (; i <= last - PrefetchDistance;
+    const bool uncached = t.stride * t.height > PrefetchFrom;
+    for (; uncached && i <= last - PrefetchDistance;
          ++i, x += su.step, y += sv.step, aheadX += su.step, aheadY += sv.step) {
         __builtin_prefetch(&t.at(aheadX >> StepBits, aheadY >> StepBits));
         out[i] = t.at(x >> StepBits, y >> StepBits) | 0xff000000u;
@@ -214,8 +297,8 @@ void smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t c
     // no clamping; only the few at the picture's rim do.
     std::int64_t first = 0;
     std::int64_t last = count - 1;
-    within(sx, su.step, lastX, first, last);
-    within(sy, sv.step, lastY, first, last);
+    within(sx, static_cast<std::int64_t>(endX), su.step, lastX, first, last);
+    within(sy, static_cast<std::int64_t>(endY), sv.step, lastY, first, last);
     for (std::int64_t i = 0; i < std::min(first, count); ++i) {
         clamped(i);
     }
@@ -238,7 +321,17 @@ void smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t c
 
 void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
                              const QImage& picture, const std::array<PicturePoint, 3>& texels) {
-    if (picture.isNull() || image.isNull() || !isFourBytes(picture) || !isFourBytes(image)) {
+    fillTriangleFromLevels(image, corners, std::span<const QImage>(&picture, 1), texels);
+}
+
+void fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corners,
+                            std::span<const QImage> levels,
+                            const std::array<PicturePoint, 3>& texels) {
+    if (levels.empty() || image.isNull() || !isFourBytes(image)) {
+        return;
+    }
+    const QImage& base = levels[0];
+    if (base.isNull() || !isFourBytes(base)) {
         return;
     }
     std::array<PixelPoint, 3> p = corners;
@@ -278,25 +371,39 @@ void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& cor
         return Linear{w1.a * d1 + w2.a * d2, w1.b * d1 + w2.b * d2,
                       Wide{f0} * d + w1.c * d1 + w2.c * d2};
     };
-    const Linear u = along(t[0].x, t[1].x, t[2].x);
-    const Linear v = along(t[0].y, t[1].y, t[2].y);
+    Walk walkU(along(t[0].x, t[1].x, t[2].x), d);
+    Walk walkV(along(t[0].y, t[1].y, t[2].y), d);
+    const std::size_t level = levelFor(walkU, walkV, levels.size());
+    const QImage& picture = levels[level];
+    if (picture.isNull() || !isFourBytes(picture)) {
+        return;
+    }
+    if (level > 0) {
+        const double across = static_cast<double>(picture.width()) / base.width();
+        const double down = static_cast<double>(picture.height()) / base.height();
+        for (PicturePoint& corner : t) {
+            corner = {corner.x * across, corner.y * down};
+        }
+        walkU = Walk(along(t[0].x, t[1].x, t[2].x), d);
+        walkV = Walk(along(t[0].y, t[1].y, t[2].y), d);
+    }
 
     const Texels source{picture.constBits(), picture.bytesPerLine(), picture.width(),
                         picture.height()};
-    Walk walkU(u, d);
-    Walk walkV(v, d);
     const bool smooth = magnifies(walkU, walkV);
     uchar* target = image.bits();
     const qsizetype targetStride = image.bytesPerLine();
     const auto top = std::max<std::int64_t>(0, std::min({p[0].y, p[1].y, p[2].y}));
     const auto bottom =
         std::min<std::int64_t>(image.height() - 1, std::max({p[0].y, p[1].y, p[2].y}));
+    const std::int64_t right = image.width() - 1;
+    Spans spans(edges, top);
     for (std::int64_t y = top; y <= bottom; ++y) {
         std::int64_t from = 0;
-        std::int64_t to = image.width() - 1;
+        std::int64_t to = right;
         Along su;
         Along sv;
-        if (!spanOf(edges, y, from, to) || !walkU.at(from, y, su) || !walkV.at(from, y, sv)) {
+        if (!spans.next(from, to) || !walkU.at(from, y, su) || !walkV.at(from, y, sv)) {
             continue;
         }
         auto* out = reinterpret_cast<QRgb*>(target + y * targetStride) + from;

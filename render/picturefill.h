@@ -5,7 +5,8 @@
 // texels. Integer arithmetic throughout, so every machine paints the same
 // bytes, and no toolkit painting per pixel, so an animation frame costs
 // little more than the pixels it writes. The picture is meant to be about as
-// fine as the pixels it lands on (picturesampling.h): finer ones alias.
+// fine as the pixels it lands on (paintedpictures.h); where a triangle shows
+// it compressed, a coarser level of it, averaged down, serves.
 
 #include "facepictures.h"
 #include "frame.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 
 #include <array>
+#include <span>
 
 namespace kaleido {
 
@@ -21,6 +23,15 @@ namespace kaleido {
 // pixels (0..width, 0..height). A flat triangle paints nothing.
 void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
                              const QImage& picture, const std::array<PicturePoint, 3>& texels);
+
+// The same from the finest of `levels` at which a step of one pixel, down
+// or across, moves at most one and a half texels (or from the coarsest, if
+// none): levels[0] is the picture and `texels` lie in it; each further level
+// is the one before averaged down to about half each way, and the corners
+// follow its sides.
+void fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corners,
+                            std::span<const QImage> levels,
+                            const std::array<PicturePoint, 3>& texels);
 
 // `picture` made `width` x `height` (each at least its own side), every
 // pixel blended as the fill blends from the four texels around its centre.

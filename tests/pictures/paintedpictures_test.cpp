@@ -13,9 +13,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kaleido {
@@ -211,6 +214,11 @@ TEST(PaintedPictures, RecorneredForAnotherViewShareTheTexturesAndScaleTheNewCorn
         const PaintedPictures moved = recorneredPictures(images, painted, tilted);
         ASSERT_EQ(moved.images.size(), 1u);
         EXPECT_EQ(moved.images[0].cacheKey(), painted.images[0].cacheKey());
+        ASSERT_EQ(moved.levels.size(), 1u);
+        ASSERT_EQ(moved.levels[0].size(), painted.levels[0].size());
+        for (std::size_t k = 0; k < moved.levels[0].size(); ++k) {
+            EXPECT_EQ(moved.levels[0][k].cacheKey(), painted.levels[0][k].cacheKey());
+        }
         const double sx = static_cast<double>(painted.images[0].width()) / 80;
         const double sy = static_cast<double>(painted.images[0].height()) / 60;
         EXPECT_DOUBLE_EQ(moved.faces.texelsPerUnit[0], tilted.texelsPerUnit[0] * sx);
@@ -223,6 +231,69 @@ TEST(PaintedPictures, RecorneredForAnotherViewShareTheTexturesAndScaleTheNewCorn
                                  tilted.faces[k].corners[i].y * sy);
             }
         }
+    }
+}
+
+TEST(PaintedPictures, EachTextureIsHalvedDownToAPixel) {
+    struct Case {
+        int width;
+        int height;
+        std::vector<QSize> sizes;
+    };
+    const std::vector<Case> cases{
+        {5, 3, {{5, 3}, {3, 2}, {2, 1}, {1, 1}}},
+        {8, 1, {{8, 1}, {4, 1}, {2, 1}, {1, 1}}},
+        {1, 1, {{1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const QImage picture = greys(c.width, c.height, std::vector<int>(c.width * c.height, 90));
+        const std::vector<QImage> levels = halvedLevels(picture);
+        ASSERT_EQ(levels.size(), c.sizes.size());
+        EXPECT_EQ(levels[0].cacheKey(), picture.cacheKey());
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            EXPECT_EQ(levels[k].size(), c.sizes[k]);
+            EXPECT_EQ(levels[k].pixel(0, 0), picture.pixel(0, 0)); // a mean of one colour
+        }
+    }
+    EXPECT_TRUE(halvedLevels(QImage()).empty());
+}
+
+// A face seen at a slant shows its texture compressed: read texel by texel,
+// one-pixel squares come out as stripes or noise of black and white; read
+// from the level averaged down to its step, as an even grey.
+TEST(PaintedPictures, AFaceSeenAtASlantReadsItsTextureAveragedDown) {
+    QImage board(512, 512, QImage::Format_RGB32);
+    for (int y = 0; y < board.height(); ++y) {
+        for (int x = 0; x < board.width(); ++x) {
+            board.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    const std::vector<QImage> levels = halvedLevels(board);
+    // Steps across and down, in texels a pixel.
+    for (const auto& [across, down] :
+         std::vector<std::pair<double, double>>{{2.5, 1.0}, {1.0, 2.0}, {4.0, 4.0}, {7.0, 1.2}}) {
+        SCOPED_TRACE(std::to_string(across) + " x " + std::to_string(down));
+        const std::array<PixelPoint, 3> corners{PixelPoint{0, 0}, PixelPoint{60, 0},
+                                                PixelPoint{0, 60}};
+        const std::array<PicturePoint, 3> texels{PicturePoint{50.25, 50.25},
+                                                 PicturePoint{50.25 + 60 * across, 50.25},
+                                                 PicturePoint{50.25, 50.25 + 60 * down}};
+        QImage fromLevels(64, 64, QImage::Format_RGB32);
+        fromLevels.fill(Qt::red);
+        QImage fromTexels = fromLevels;
+        fillTriangleFromLevels(fromLevels, corners, levels, texels);
+        fillTriangleFromPicture(fromTexels, corners, board, texels);
+        int worst = 0;
+        int spread = 0;
+        for (int y = 2; y < 25; ++y) {
+            for (int x = 2; x < 25; ++x) {
+                worst = std::max(worst, std::abs(qGreen(fromLevels.pixel(x, y)) - 128));
+                spread = std::max(spread, std::abs(qGreen(fromTexels.pixel(x, y)) - 128));
+            }
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GE(spread, 127); // what the levels are for
     }
 }
 

@@ -3,6 +3,7 @@
 #include "drawingpass.h"
 #include "faceplacement.h"
 #include "framepainter.h"
+#include "picturefill.h"
 #include "rigidring.h"
 #include "ringmodel.h"
 
@@ -145,6 +146,44 @@ TEST(PicturePainter, AFaceShowsItsPieceAtEveryFineness) {
             }
         }
         EXPECT_GT(compared, 50);
+    }
+}
+
+// Levels of one colour each show which one a triangle reads: the finest
+// at which a pixel's step, across or down and in any direction, is at most
+// one and a half texels, or the coarsest there is.
+TEST(PicturePainter, ATriangleReadsTheFinestLevelItStepsAtMostATexelAndAHalfIn) {
+    const std::array<QRgb, 4> colours{qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200),
+                                      qRgb(200, 200, 0)};
+    std::vector<QImage> levels;
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        QImage level(512 >> k, 384 >> k, QImage::Format_RGB32);
+        level.fill(colours[k]);
+        levels.push_back(level);
+    }
+    struct Case {
+        PicturePoint across; // texels a pixel to the right
+        PicturePoint down;   // and a pixel down
+        std::size_t level;
+    };
+    const std::vector<Case> cases{
+        {{1, 0}, {0, 1}, 0},     {{1.5, 0}, {0, 1}, 0},   {{1.6, 0}, {0, 1}, 1},
+        {{1, 0}, {0, -1.6}, 1},  {{1.2, 1.2}, {0, 1}, 1}, {{3, 0}, {0, 3}, 1},
+        {{0.5, 0}, {0, 3.1}, 2}, {{-6, 0}, {0, 1}, 2},    {{6.1, 0}, {0, 1}, 3},
+        {{100, 0}, {0, 100}, 3}, {{0.4, 0}, {0, 0.4}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.across.x) + "," + std::to_string(c.across.y) + " / " +
+                     std::to_string(c.down.x) + "," + std::to_string(c.down.y));
+        const PicturePoint start{256, 192};
+        const std::array<PicturePoint, 3> texels{
+            start, PicturePoint{start.x + 20 * c.across.x, start.y + 20 * c.across.y},
+            PicturePoint{start.x + 20 * c.down.x, start.y + 20 * c.down.y}};
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        fillTriangleFromLevels(image, {PixelPoint{0, 0}, PixelPoint{20, 0}, PixelPoint{0, 20}},
+                               levels, texels);
+        EXPECT_EQ(image.pixel(5, 5), colours[c.level]);
     }
 }
 
