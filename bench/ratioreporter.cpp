@@ -35,9 +35,18 @@ RatioReporter::RatioReporter(std::vector<std::string> floorPrefixes)
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
+        if (run.iterations <= 0 || run.error_occurred) {
+            continue;
+        }
+        // Repeated, each benchmark counts by its median.
+        const bool repeated = run.repetitions > 1;
+        if (run.run_type == Run::RT_Iteration && !repeated) {
             const double ns = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
             times_.emplace_back(run.benchmark_name(), ns);
+        } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            times_.emplace_back(run.run_name.str(),
+                                run.GetAdjustedRealTime() * 1e9 /
+                                    benchmark::GetTimeUnitMultiplier(run.time_unit));
         }
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A console reporter that, after the run, sets each benchmark beside the
 // floors of the same surface size measured in the same run: machines here
-// are noisy, and only ratios from one run compare.
+// are noisy, and only ratios from one run compare. With repetitions, each
+// benchmark counts by its median; interleaving them
+// (--benchmark_enable_random_interleaving) spreads a slow spell of the
+// machine over all of them instead of one.
 
 #include <benchmark/benchmark.h>
 

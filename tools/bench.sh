@@ -33,7 +33,10 @@ echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
 # The offscreen platform complains about window hints it cannot honour.
-"$build/bench/redraw_bench" 2>&1 | grep -v propagateSizeHints
+# Nine rounds of each, shuffled, and their medians: on a shared machine a slow
+# spell would otherwise fall on one benchmark and skew its ratios.
+"$build/bench/redraw_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+    --benchmark_display_aggregates_only=true 2>&1 | grep -v propagateSizeHints
 echo
 "$build/bench/export_bench" 2>&1 | grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR
 echo
