@@ -9,6 +9,7 @@ namespace kaleido {
 
 struct PicturePlacer::Job {
     ExportSettings settings;
+    std::vector<QImage> images;            // taken by the worker
     std::shared_ptr<ScenePictures> result; // written by the worker only
 };
 
@@ -40,8 +41,7 @@ PicturePlacer::~PicturePlacer() {
 void PicturePlacer::request(const ExportSettings& settings, std::vector<QImage> images) {
     auto job = std::make_shared<Job>();
     job->settings = settings;
-    job->result = std::make_shared<ScenePictures>();
-    job->result->images = std::move(images);
+    job->images = std::move(images);
     if (m_running != nullptr) {
         m_dropRunning = true;
         m_wanted = std::move(job);
@@ -58,10 +58,8 @@ void PicturePlacer::cancel() {
 void PicturePlacer::start(std::shared_ptr<Job> job) {
     m_job = job;
     m_dropRunning = false;
-    m_running = QThread::create([job] {
-        std::vector<QImage> images = std::move(job->result->images);
-        job->result = placed(job->settings, std::move(images));
-    });
+    m_running =
+        QThread::create([job] { job->result = placed(job->settings, std::move(job->images)); });
     // finish() may have delivered it already, and a newer one may be running.
     connect(
         m_running, &QThread::finished, this,
