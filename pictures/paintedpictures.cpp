@@ -4,6 +4,7 @@
 #include "picturefill.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -23,18 +24,57 @@ QImage averagedDown(const QImage& image, int width, int height) {
     return shrinkImage(image, width, height);
 }
 
-std::vector<QImage> halvedLevels(const QImage& image) {
-    std::vector<QImage> levels{image};
-    while (!levels.back().isNull() && (levels.back().width() > 1 || levels.back().height() > 1)) {
-        const QImage& finer = levels.back();
-        QImage coarser = averagedDown(finer, (finer.width() + 1) / 2, (finer.height() + 1) / 2);
-        if (coarser.isNull()) {
-            break;
-        }
-        levels.push_back(std::move(coarser));
+namespace {
+
+// Two pixels' red and blue, or their alpha and green, side by side in one
+// word, with room for the sum of four.
+constexpr std::uint32_t EvenBytes = 0x00ff00ffu;
+
+QImage halved(const QImage& image) {
+    QImage out((image.width() + 1) / 2, (image.height() + 1) / 2, QImage::Format_RGB32);
+    if (out.isNull()) {
+        return out;
     }
-    if (levels.back().isNull()) {
-        levels.clear();
+    const int lastX = image.width() - 1;
+    const int lastY = image.height() - 1;
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* upper = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y));
+        const auto* lower =
+            reinterpret_cast<const QRgb*>(image.constScanLine(std::min(2 * y + 1, lastY)));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int left = 2 * x;
+            const int right = std::min(left + 1, lastX);
+            const std::array<QRgb, 4> four{upper[left], upper[right], lower[left], lower[right]};
+            std::uint32_t redBlue = 0x00020002u; // half of four, to round
+            std::uint32_t green = 0x00020002u;
+            for (const QRgb p : four) {
+                redBlue += p & EvenBytes;
+                green += (p >> 8) & EvenBytes;
+            }
+            line[x] =
+                0xff000000u | ((redBlue >> 2) & EvenBytes) | (((green >> 2) & EvenBytes) << 8);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<QImage> halvedLevels(const QImage& image) {
+    if (image.isNull()) {
+        return {};
+    }
+    std::vector<QImage> levels{image};
+    QImage finer = image.format() == QImage::Format_RGB32
+                       ? image
+                       : image.convertToFormat(QImage::Format_RGB32);
+    while (!finer.isNull() && (finer.width() > 1 || finer.height() > 1)) {
+        finer = halved(finer);
+        if (finer.isNull()) {
+            break; // no memory for more: the levels so far serve
+        }
+        levels.push_back(finer);
     }
     return levels;
 }

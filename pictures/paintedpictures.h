@@ -21,7 +21,7 @@ namespace kaleido {
 struct PaintedPictures {
     std::vector<QImage> images; // Format_RGB32, in the order chosen
     FacePictures faces;         // the placement, its corners in `images`
-    // For each image: itself, then halved until a side is one pixel.
+    // For each image: itself, then halved until it is one pixel.
     std::vector<std::vector<QImage>> levels;
 };
 
@@ -44,8 +44,11 @@ PaintedPictures recorneredPictures(std::span<const QImage> images, const Painted
 // Null when there is no memory for it.
 QImage averagedDown(const QImage& image, int width, int height);
 
-// `image`, then each level before averaged down to half its sides (rounded
-// up) until a side is one pixel; as far as the memory goes.
+// `image`, then each level before averaged down by two each way until it is
+// one pixel: every pixel the mean of the two by two it covers, rounded to
+// the nearest (the last of an odd side covers what there is), so that level
+// k shows the picture at exactly 1 / 2^k of its size. As far as the memory
+// goes; empty for a null image.
 std::vector<QImage> halvedLevels(const QImage& image);
 
 } // namespace kaleido

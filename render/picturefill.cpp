@@ -379,10 +379,9 @@ void fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
         return;
     }
     if (level > 0) {
-        const double across = static_cast<double>(picture.width()) / base.width();
-        const double down = static_cast<double>(picture.height()) / base.height();
         for (PicturePoint& corner : t) {
-            corner = {corner.x * across, corner.y * down};
+            corner = {std::ldexp(corner.x, -static_cast<int>(level)),
+                      std::ldexp(corner.y, -static_cast<int>(level))};
         }
         walkU = Walk(along(t[0].x, t[1].x, t[2].x), d);
         walkV = Walk(along(t[0].y, t[1].y, t[2].y), d);

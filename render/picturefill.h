@@ -26,9 +26,9 @@ void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& cor
 
 // The same from the finest of `levels` at which a step of one pixel, down
 // or across, moves at most one and a half texels (or from the coarsest, if
-// none): levels[0] is the picture and `texels` lie in it; each further level
-// is the one before averaged down to about half each way, and the corners
-// follow its sides.
+// none): levels[0] is the picture and `texels` lie in it; level k shows it
+// at 1 / 2^k of its size (halvedLevels makes such levels), and the corners
+// are scaled so.
 void fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corners,
                             std::span<const QImage> levels,
                             const std::array<PicturePoint, 3>& texels);

@@ -234,28 +234,40 @@ TEST(PaintedPictures, RecorneredForAnotherViewShareTheTexturesAndScaleTheNewCorn
     }
 }
 
+// Each pixel the rounded mean of the two by two it covers; of an odd side,
+// the last column or row the mean of what there is.
 TEST(PaintedPictures, EachTextureIsHalvedDownToAPixel) {
     struct Case {
         int width;
         int height;
-        std::vector<QSize> sizes;
+        std::vector<int> reds;
+        std::vector<std::vector<int>> halvings;
     };
     const std::vector<Case> cases{
-        {5, 3, {{5, 3}, {3, 2}, {2, 1}, {1, 1}}},
-        {8, 1, {{8, 1}, {4, 1}, {2, 1}, {1, 1}}},
-        {1, 1, {{1, 1}}},
+        {3, 3, {0, 10, 20, 30, 40, 50, 60, 70, 80}, {{20, 35, 65, 80}, {50}}},
+        {4, 1, {1, 2, 3, 5}, {{2, 4}, {3}}},
+        {1, 2, {7, 8}, {{8}}},
+        {1, 1, {9}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        const QImage picture = greys(c.width, c.height, std::vector<int>(c.width * c.height, 90));
+        const QImage picture = greys(c.width, c.height, c.reds);
         const std::vector<QImage> levels = halvedLevels(picture);
-        ASSERT_EQ(levels.size(), c.sizes.size());
+        ASSERT_EQ(levels.size(), c.halvings.size() + 1);
         EXPECT_EQ(levels[0].cacheKey(), picture.cacheKey());
-        for (std::size_t k = 0; k < levels.size(); ++k) {
-            EXPECT_EQ(levels[k].size(), c.sizes[k]);
-            EXPECT_EQ(levels[k].pixel(0, 0), picture.pixel(0, 0)); // a mean of one colour
+        int width = c.width;
+        int height = c.height;
+        for (std::size_t k = 0; k < c.halvings.size(); ++k) {
+            width = (width + 1) / 2;
+            height = (height + 1) / 2;
+            EXPECT_EQ(levels[k + 1].size(), QSize(width, height));
+            EXPECT_EQ(levels[k + 1].format(), QImage::Format_RGB32);
+            EXPECT_EQ(redsOf(levels[k + 1]), c.halvings[k]);
         }
     }
+    // Every channel so, green and blue too.
+    const QImage square = greys(3, 3, cases[0].reds);
+    EXPECT_EQ(halvedLevels(square)[1].pixel(1, 0), qRgb(35, 220, 18));
     EXPECT_TRUE(halvedLevels(QImage()).empty());
 }
 
