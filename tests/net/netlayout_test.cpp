@@ -2,6 +2,7 @@
 // pieces stand in the middle of its room, and the pages are few.
 #include "papernet.h"
 #include "rigidring.h"
+#include "rigidringfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@
 
 namespace kaleido {
 namespace {
-
-KaleidoModel ring(int count) {
-    KaleidoModel model;
-    EXPECT_TRUE(buildRigidRing(model, count, 120, 0));
-    return model;
-}
 
 double distance(Point2 a, Point2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -129,7 +124,7 @@ class NetLayoutTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NetLayoutTest, RoomForScissorsInTheMiddleOfFewPages) {
     const Case c = GetParam();
-    const KaleidoModel model = ring(c.count);
+    const KaleidoModel model = rigidRingOf(c.count);
     const int hinge = c.hinge ? c.hinge : largestHingeMm(model, c.paper, c.reserve);
     const auto net = layoutPaperNet(model, c.paper, hinge, c.reserve);
     ASSERT_TRUE(net);

@@ -6,6 +6,7 @@
 #include "netfont.h"
 #include "netpage.h"
 #include "rigidring.h"
+#include "rigidringfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,6 @@ constexpr double Tolerance = 1e-6;
 // Half the size per character: any font will do for the layout.
 double fakeWidth(const std::string& text, double size, bool) {
     return 0.5 * size * static_cast<double>(text.size());
-}
-
-KaleidoModel ring(int count) {
-    KaleidoModel model;
-    EXPECT_TRUE(buildRigidRing(model, count, 120, 0));
-    return model;
 }
 
 struct Box {
@@ -105,7 +100,7 @@ struct Made {
 
 Made make(int count, Paper paper, int hinge, GuideLanguage language,
           const FacePictures* pictures = nullptr, int pictureCount = 0) {
-    const KaleidoModel model = ring(count);
+    const KaleidoModel model = rigidRingOf(count);
     NetLook look;
     look.guide = netGuide(language, count);
     look.language = language;
@@ -304,7 +299,7 @@ TEST(NetGuide, WrappedLinesFitTheRealFont) {
     ASSERT_TRUE(fontsReady());
     const TextWidth measure = netTextWidth();
     for (const GuideLanguage language : {GuideLanguage::German, GuideLanguage::English}) {
-        const KaleidoModel model = ring(12);
+        const KaleidoModel model = rigidRingOf(12);
         NetLook look;
         look.guide = netGuide(language, 12);
         look.language = language;

@@ -1,6 +1,7 @@
 // How large a hinge the paper takes, and how many pages a net needs.
 #include "papernet.h"
 #include "rigidring.h"
+#include "rigidringfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,10 @@
 namespace kaleido {
 namespace {
 
-KaleidoModel ring(int count) {
-    KaleidoModel model;
-    EXPECT_TRUE(buildRigidRing(model, count, 120, 0));
-    return model;
-}
-
 TEST(PaperNet, LargestHingeIsTheLargestOnOnePage) {
     for (int count : {6, 8, 12, 20, 22}) {
         for (Paper paper : {PaperA4, PaperLetter}) {
-            const KaleidoModel model = ring(count);
+            const KaleidoModel model = rigidRingOf(count);
             const int hinge = largestHingeMm(model, paper);
             ASSERT_GE(hinge, MinOnePageHingeMm) << count;
             EXPECT_EQ(layoutPaperNet(model, paper, hinge)->pages, 1) << count;
@@ -29,7 +24,7 @@ TEST(PaperNet, LargestHingeIsTheLargestOnOnePage) {
 }
 
 TEST(PaperNet, LargestFittingHingeKeepsToItsPages) {
-    const KaleidoModel model = ring(20);
+    const KaleidoModel model = rigidRingOf(20);
     const NetReserve reserve{60.0, 8.0};
     const int onePage = largestFittingHingeMm(model, PaperA4, 1, reserve);
     const int anyPages = largestFittingHingeMm(model, PaperA4, 0, reserve);
@@ -46,7 +41,7 @@ TEST(PaperNet, LargestFittingHingeKeepsToItsPages) {
 
 TEST(PaperNet, SmallRingsFitOneA4Page) {
     for (int count : {6, 8}) {
-        const KaleidoModel model = ring(count);
+        const KaleidoModel model = rigidRingOf(count);
         const auto net = layoutPaperNet(model, PaperA4, largestHingeMm(model, PaperA4));
         ASSERT_TRUE(net);
         EXPECT_EQ(net->pages, 1);
@@ -54,7 +49,7 @@ TEST(PaperNet, SmallRingsFitOneA4Page) {
 }
 
 TEST(PaperNet, LargeRingSpansPages) {
-    const KaleidoModel model = ring(20);
+    const KaleidoModel model = rigidRingOf(20);
     const auto net = layoutPaperNet(model, PaperA4, 60);
     ASSERT_TRUE(net);
     EXPECT_GT(net->pages, 1);
@@ -66,7 +61,7 @@ TEST(PaperNet, LargeRingSpansPages) {
 }
 
 TEST(PaperNet, NothingFitsWhenTheHingeOutgrowsThePage) {
-    const KaleidoModel model = ring(8);
+    const KaleidoModel model = rigidRingOf(8);
     EXPECT_FALSE(layoutPaperNet(model, PaperA4, 200));
     EXPECT_FALSE(layoutPaperNet(model, PaperA4, 0));
     EXPECT_FALSE(layoutPaperNet(KaleidoModel{}, PaperA4, 30));

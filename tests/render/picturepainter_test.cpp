@@ -49,19 +49,12 @@ int largestChannelGap(QRgb a, QRgb b) {
                      std::abs(qBlue(a) - qBlue(b))});
 }
 
-TEST(PicturePainter, AFaceShowsItsPieceOfPictureTurnedAndMirroredAsMapped) {
-    Frame frame;
-    frame.width = 300;
-    frame.height = 260;
-    frame.drawnCount = 1;
-    frame.faces[0] = {0, 0, 200, 3, {{{20, 30}, {280, 40}, {60, 240}}}, false};
-    const QImage picture = gradient(120, 90);
-    FacePictures faces;
-    // Mirrored and turned: the face's first corner takes the picture's far corner.
-    faces.faces[0] = {0, {PicturePoint{110, 80}, PicturePoint{10, 70}, PicturePoint{100, 5}}};
-    const std::vector<QImage> pictures{picture};
-    const QImage painted = paintFrame(frame, {pictures, &faces});
-    const std::array<PicturePoint, 3>& q = faces.faces[0].corners;
+// Compares every third pixel of the frame's one face, clear of its edges,
+// with the picture (width x height) at the point the face's corners put
+// there, or at the rim's texels past the picture's rim.
+void expectPieceShown(const QImage& painted, const Frame& frame, const FacePicture& piece,
+                      int width, int height) {
+    const auto& q = piece.corners;
     const auto& p = frame.faces[0].corners;
     const double det =
         (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
@@ -77,13 +70,29 @@ TEST(PicturePainter, AFaceShowsItsPieceOfPictureTurnedAndMirroredAsMapped) {
             if (std::min({wa, wb, wc}) < 0.05) {
                 continue; // near or past an edge
             }
-            const QRgb expected = gradientAt(wa * q[0].x + wb * q[1].x + wc * q[2].x,
-                                             wa * q[0].y + wb * q[1].y + wc * q[2].y, 120, 90);
-            EXPECT_LE(largestChannelGap(painted.pixel(x, y), expected), 3) << x << "," << y;
+            const double u = std::clamp(wa * q[0].x + wb * q[1].x + wc * q[2].x, 0.5, width - 0.5);
+            const double v = std::clamp(wa * q[0].y + wb * q[1].y + wc * q[2].y, 0.5, height - 0.5);
+            EXPECT_LE(largestChannelGap(painted.pixel(x, y), gradientAt(u, v, width, height)), 3)
+                << x << "," << y;
             ++compared;
         }
     }
     EXPECT_GT(compared, 50);
+}
+
+TEST(PicturePainter, AFaceShowsItsPieceOfPictureTurnedAndMirroredAsMapped) {
+    Frame frame;
+    frame.width = 300;
+    frame.height = 260;
+    frame.drawnCount = 1;
+    frame.faces[0] = {0, 0, 200, 3, {{{20, 30}, {280, 40}, {60, 240}}}, false};
+    const QImage picture = gradient(120, 90);
+    FacePictures faces;
+    // Mirrored and turned: the face's first corner takes the picture's far corner.
+    faces.faces[0] = {0, {PicturePoint{110, 80}, PicturePoint{10, 70}, PicturePoint{100, 5}}};
+    const std::vector<QImage> pictures{picture};
+    const QImage painted = paintFrame(frame, {pictures, &faces});
+    expectPieceShown(painted, frame, faces.faces[0], 120, 90);
     // The outline is drawn over the picture as over any face.
     EXPECT_EQ(painted.pixel(20, 30) | 0xFF000000u, toQColor(OutlineColour).rgb());
 }
@@ -120,32 +129,7 @@ TEST(PicturePainter, AFaceShowsItsPieceAtEveryFineness) {
         faces.faces[0].picture = 0;
         const std::vector<QImage> pictures{gradient(width, height)};
         const QImage painted = paintFrame(frame, {pictures, &faces});
-        const auto& q = faces.faces[0].corners;
-        const auto& p = frame.faces[0].corners;
-        const double det =
-            (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-        int compared = 0;
-        for (int y = 0; y < frame.height; y += 3) {
-            for (int x = 0; x < frame.width; x += 3) {
-                const double wb =
-                    ((x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (y - p[0].y)) / det;
-                const double wc =
-                    ((p[1].x - p[0].x) * (y - p[0].y) - (x - p[0].x) * (p[1].y - p[0].y)) / det;
-                const double wa = 1 - wb - wc;
-                if (std::min({wa, wb, wc}) < 0.05) {
-                    continue;
-                }
-                const double u =
-                    std::clamp(wa * q[0].x + wb * q[1].x + wc * q[2].x, 0.5, width - 0.5);
-                const double v =
-                    std::clamp(wa * q[0].y + wb * q[1].y + wc * q[2].y, 0.5, height - 0.5);
-                EXPECT_LE(largestChannelGap(painted.pixel(x, y), gradientAt(u, v, width, height)),
-                          3)
-                    << x << "," << y;
-                ++compared;
-            }
-        }
-        EXPECT_GT(compared, 50);
+        expectPieceShown(painted, frame, faces.faces[0], width, height);
     }
 }
 
