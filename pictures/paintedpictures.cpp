@@ -108,6 +108,7 @@ PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictur
         }
         // No memory to spare, or no change: the original serves.
         made.images.push_back(texture.isNull() ? image : std::move(texture));
+        made.levels.push_back(halvedLevels(made.images.back()));
     }
     return recorneredPictures(images, made, faces);
 }
@@ -115,13 +116,6 @@ PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictur
 PaintedPictures recorneredPictures(std::span<const QImage> images, const PaintedPictures& painted,
                                    const FacePictures& faces) {
     PaintedPictures moved{painted.images, faces, painted.levels};
-    if (moved.levels.size() != moved.images.size()) {
-        moved.levels.clear();
-        for (const QImage& texture : moved.images) {
-            moved.levels.push_back(texture.isNull() ? std::vector<QImage>{}
-                                                    : halvedLevels(texture));
-        }
-    }
     const auto scaleOf = [&](std::size_t p, bool across) {
         if (p >= images.size() || p >= painted.images.size() || images[p].isNull()) {
             return 1.0;

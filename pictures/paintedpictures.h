@@ -31,10 +31,10 @@ PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictur
                                 double pixelsPerUnit);
 
 // The textures of `painted`, made from `images`, laid on for another view
-// whose placement of `images` is `faces`: the images are shared, and each
-// face's corners are scaled as its texture is against its picture. Close to
-// what paintedPictures gives for that view, in a small part of its time;
-// without levels in `painted`, the textures get theirs.
+// whose placement of `images` is `faces`: the textures and their levels are
+// shared, and each face's corners are scaled as its texture is against its
+// picture. Close to what paintedPictures gives for that view, in a small
+// part of its time.
 PaintedPictures recorneredPictures(std::span<const QImage> images, const PaintedPictures& painted,
                                    const FacePictures& faces);
 
