@@ -91,7 +91,11 @@ std::unique_ptr<Scene> sceneAt(const ExportSettings& base, std::int32_t turn,
 // of a palette fitted to them as well.
 GifPalette gifPaletteFor(const ExportSettings& settings, const ScenePictures* pictures) {
     const std::int32_t faces = FacesPerTetrahedron * tetrahedraBuilt(settings);
-    return gifPaletteForRun(faces, faceImagesOf(pictures).pictures);
+    std::vector<QImage> textures;
+    for (const std::vector<QImage>& levels : faceImagesOf(pictures).levels) {
+        textures.push_back(levels.empty() ? QImage() : levels.front());
+    }
+    return gifPaletteForRun(faces, textures);
 }
 
 // The picture at `turn` as palette indices, or an error; false without one

@@ -107,21 +107,22 @@ PaintedPictures paintedPictures(std::span<const QImage> images, const FacePictur
                                    : enlargedPicture(image, width, height);
         }
         // No memory to spare, or no change: the original serves.
-        made.images.push_back(texture.isNull() ? image : std::move(texture));
-        made.levels.push_back(halvedLevels(made.images.back()));
+        made.levels.push_back(halvedLevels(texture.isNull() ? image : texture));
     }
     return recorneredPictures(images, made, faces);
 }
 
 PaintedPictures recorneredPictures(std::span<const QImage> images, const PaintedPictures& painted,
                                    const FacePictures& faces) {
-    PaintedPictures moved{painted.images, faces, painted.levels};
+    PaintedPictures moved{painted.levels, faces};
     const auto scaleOf = [&](std::size_t p, bool across) {
-        if (p >= images.size() || p >= painted.images.size() || images[p].isNull()) {
+        if (p >= images.size() || p >= painted.levels.size() || painted.levels[p].empty() ||
+            images[p].isNull()) {
             return 1.0;
         }
-        return across ? static_cast<double>(painted.images[p].width()) / images[p].width()
-                      : static_cast<double>(painted.images[p].height()) / images[p].height();
+        const QImage& texture = painted.levels[p].front();
+        return across ? static_cast<double>(texture.width()) / images[p].width()
+                      : static_cast<double>(texture.height()) / images[p].height();
     };
     for (FacePicture& face : moved.faces.faces) {
         if (face.picture < 0) {

@@ -5,7 +5,7 @@
 // pixels to each pixel of the view, so that a frame maps small images one
 // to one. Made smaller, it is averaged down, so a fine pattern shows as its
 // mean colour instead of aliasing; made larger (up to a budget), it is
-// blended up. Beside each texture, the same averaged down by halves, for the
+// blended up. Below each texture, the same averaged down by halves, for the
 // faces that show it compressed as the ring turns. Whole numbers throughout:
 // every machine gets the same pixels.
 
@@ -19,10 +19,10 @@
 namespace kaleido {
 
 struct PaintedPictures {
-    std::vector<QImage> images; // Format_RGB32, in the order chosen
-    FacePictures faces;         // the placement, its corners in `images`
-    // For each image: itself, then halved until it is one pixel.
+    // For each image, in the order chosen: its texture (Format_RGB32), then
+    // that halved until it is one pixel; none for a null image.
     std::vector<std::vector<QImage>> levels;
+    FacePictures faces; // the placement, its corners in each texture
 };
 
 // `faces` placed `images`; `pixelsPerUnit` is the view's pixels per unit of

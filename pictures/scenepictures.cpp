@@ -21,7 +21,7 @@ FaceImages faceImagesOf(const ScenePictures* pictures) {
     if (pictures == nullptr) {
         return {};
     }
-    return {pictures->painted.images, &pictures->painted.faces, pictures->painted.levels};
+    return {pictures->painted.levels, &pictures->painted.faces};
 }
 
 void placeScenePictures(const ExportSettings& settings, ScenePictures& pictures) {

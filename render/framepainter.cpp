@@ -31,23 +31,18 @@ struct Piece {
 // guard band (only at zooms far past any screen) stay plain: their corners
 // are the clip's, not the face's.
 std::optional<Piece> pieceFor(const FaceImages& images, const DrawnFace& face) {
-    const std::span<const QImage> pictures = images.pictures;
     if (images.faces == nullptr || face.face < 0 || face.face >= ModelCapacity) {
         return std::nullopt;
     }
     const FacePicture& piece = images.faces->faces[static_cast<std::size_t>(face.face)];
-    if (piece.picture < 0 || static_cast<std::size_t>(piece.picture) >= pictures.size()) {
+    if (piece.picture < 0 || static_cast<std::size_t>(piece.picture) >= images.levels.size()) {
         return std::nullopt;
     }
-    const auto p = static_cast<std::size_t>(piece.picture);
-    const QImage& picture = pictures[p];
-    if (picture.isNull() || !pictureToFace(face, piece)) {
+    const std::span<const QImage> levels = images.levels[static_cast<std::size_t>(piece.picture)];
+    if (levels.empty() || levels.front().isNull() || !pictureToFace(face, piece)) {
         return std::nullopt;
     }
-    if (p < images.levels.size() && !images.levels[p].empty()) {
-        return Piece{images.levels[p], &piece};
-    }
-    return Piece{std::span<const QImage>(&picture, 1), &piece};
+    return Piece{levels, &piece};
 }
 
 // The shade first, for any pixel at the face's rim that the picture leaves
@@ -69,18 +64,20 @@ void paintPicturedFace(QPainter& painter, QImage& image, const DrawnFace& face,
 
 void paintFaces(const Frame& frame, QImage& image, const FaceImages& given) {
     // The fill reads 32-bit pixels; pictures come so from their reader, so
-    // this copy is for other callers only.
+    // this copy, of each picture alone, is for other callers only.
     FaceImages images = given;
-    std::vector<QImage> converted;
-    if (std::any_of(given.pictures.begin(), given.pictures.end(), [](const QImage& p) {
-            return !p.isNull() && p.format() != QImage::Format_RGB32;
+    std::vector<std::vector<QImage>> converted;
+    if (std::any_of(given.levels.begin(), given.levels.end(), [](const std::vector<QImage>& p) {
+            return !p.empty() && !p.front().isNull() && p.front().format() != QImage::Format_RGB32;
         })) {
-        for (const QImage& picture : given.pictures) {
-            converted.push_back(picture.isNull() ? picture
-                                                 : picture.convertToFormat(QImage::Format_RGB32));
+        for (const std::vector<QImage>& levels : given.levels) {
+            if (levels.empty() || levels.front().isNull()) {
+                converted.push_back(levels);
+            } else {
+                converted.push_back({levels.front().convertToFormat(QImage::Format_RGB32)});
+            }
         }
-        images.pictures = converted;
-        images.levels = {};
+        images.levels = converted;
     }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);

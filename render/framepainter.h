@@ -19,13 +19,12 @@ namespace kaleido {
 // What the faces of a frame show besides their shades: the pictures chosen
 // (in their order), laid onto the faces as `faces` places them
 // (mapFacePictures for the frame's ring and elevation). The default shows
-// none. `levels`, where given, holds for each picture the picture itself
-// and then the same averaged down by halves (fillTriangleFromLevels), for
-// the faces that show it compressed.
+// none. Each picture comes as its levels: the picture itself, then any
+// number of the same averaged down by halves (fillTriangleFromLevels), for
+// the faces that show it compressed; a picture alone is a list of one.
 struct FaceImages {
-    std::span<const QImage> pictures;
+    std::span<const std::vector<QImage>> levels;
     const FacePictures* faces = nullptr;
-    std::span<const std::vector<QImage>> levels = {};
 };
 
 // A new 32-bit image of the frame's size, white, with the frame painted on it.

@@ -67,7 +67,7 @@ class InjectedPainterTest : public WindowTest {
 protected:
     InjectedPainterTest()
         : WindowTest([this](const Frame& frame, const FaceImages& images) {
-              shownPictures.push_back(images.faces != nullptr ? images.pictures.size() : 0);
+              shownPictures.push_back(images.faces != nullptr ? images.levels.size() : 0);
               return paintFrame(frame, images);
           }) {}
 

@@ -103,8 +103,10 @@ TEST(PaintedPictures, TakeTheViewsSizeAndMoveTheCornersAlong) {
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
         const PaintedPictures painted = paintedPictures(images, faces, c.factor * texels);
-        ASSERT_EQ(painted.images.size(), 1u);
-        EXPECT_EQ(painted.images[0].size(), QSize(c.width, c.height));
+        ASSERT_EQ(painted.levels.size(), 1u);
+        ASSERT_FALSE(painted.levels[0].empty());
+        EXPECT_EQ(painted.levels[0][0].size(), QSize(c.width, c.height));
+        EXPECT_EQ(painted.levels[0].back().size(), QSize(1, 1));
         for (std::size_t k = 0; k < faces.faces.size(); ++k) {
             EXPECT_EQ(painted.faces.faces[k].picture, faces.faces[k].picture);
             for (std::size_t i = 0; i < 3; ++i) {
@@ -118,10 +120,11 @@ TEST(PaintedPictures, TakeTheViewsSizeAndMoveTheCornersAlong) {
     // Far past any screen the enlargement stops at its budget; a view with
     // no scale yet leaves the picture as it is.
     const PaintedPictures far = paintedPictures(images, faces, 1e6 * texels);
-    EXPECT_GT(far.images[0].width(), 80);
-    EXPECT_LE(std::int64_t{far.images[0].width()} * far.images[0].height(), std::int64_t{1} << 23);
+    const QImage& farTexture = far.levels.at(0).at(0);
+    EXPECT_GT(farTexture.width(), 80);
+    EXPECT_LE(std::int64_t{farTexture.width()} * farTexture.height(), std::int64_t{1} << 23);
     const PaintedPictures unshown = paintedPictures(images, faces, INFINITY);
-    EXPECT_EQ(unshown.images[0].cacheKey(), picture.cacheKey());
+    EXPECT_EQ(unshown.levels.at(0).at(0).cacheKey(), picture.cacheKey());
 }
 
 // One-pixel squares: unfiltered, a small ring shows them as noise of black
@@ -206,21 +209,19 @@ TEST(PaintedPictures, RecorneredForAnotherViewShareTheTexturesAndScaleTheNewCorn
         const PaintedPictures painted =
             paintedPictures(images, faces, factor * faces.texelsPerUnit[0]);
         const PaintedPictures same = recorneredPictures(images, painted, faces);
-        EXPECT_EQ(same.images[0].cacheKey(), painted.images[0].cacheKey());
+        EXPECT_EQ(same.levels.at(0).at(0).cacheKey(), painted.levels.at(0).at(0).cacheKey());
         EXPECT_EQ(same.faces.texelsPerUnit, painted.faces.texelsPerUnit);
         for (std::size_t k = 0; k < faces.faces.size(); ++k) {
             EXPECT_EQ(same.faces.faces[k], painted.faces.faces[k]);
         }
         const PaintedPictures moved = recorneredPictures(images, painted, tilted);
-        ASSERT_EQ(moved.images.size(), 1u);
-        EXPECT_EQ(moved.images[0].cacheKey(), painted.images[0].cacheKey());
         ASSERT_EQ(moved.levels.size(), 1u);
         ASSERT_EQ(moved.levels[0].size(), painted.levels[0].size());
         for (std::size_t k = 0; k < moved.levels[0].size(); ++k) {
             EXPECT_EQ(moved.levels[0][k].cacheKey(), painted.levels[0][k].cacheKey());
         }
-        const double sx = static_cast<double>(painted.images[0].width()) / 80;
-        const double sy = static_cast<double>(painted.images[0].height()) / 60;
+        const double sx = static_cast<double>(painted.levels[0][0].width()) / 80;
+        const double sy = static_cast<double>(painted.levels[0][0].height()) / 60;
         EXPECT_DOUBLE_EQ(moved.faces.texelsPerUnit[0], tilted.texelsPerUnit[0] * sx);
         for (std::size_t k = 0; k < tilted.faces.size(); ++k) {
             EXPECT_EQ(moved.faces.faces[k].picture, tilted.faces[k].picture);

@@ -90,11 +90,14 @@ TEST(PicturePainter, AFaceShowsItsPieceOfPictureTurnedAndMirroredAsMapped) {
     FacePictures faces;
     // Mirrored and turned: the face's first corner takes the picture's far corner.
     faces.faces[0] = {0, {PicturePoint{110, 80}, PicturePoint{10, 70}, PicturePoint{100, 5}}};
-    const std::vector<QImage> pictures{picture};
+    const std::vector<std::vector<QImage>> pictures{{picture}};
     const QImage painted = paintFrame(frame, {pictures, &faces});
     expectPieceShown(painted, frame, faces.faces[0], 120, 90);
     // The outline is drawn over the picture as over any face.
     EXPECT_EQ(painted.pixel(20, 30) | 0xFF000000u, toQColor(OutlineColour).rgb());
+    // A picture in another format paints as its 32-bit self.
+    const std::vector<std::vector<QImage>> other{{picture.convertToFormat(QImage::Format_RGB888)}};
+    EXPECT_EQ(paintFrame(frame, {other, &faces}), painted);
 }
 
 // Coarser than the face (blended) and finer (the nearest texel, as a
@@ -127,7 +130,7 @@ TEST(PicturePainter, AFaceShowsItsPieceAtEveryFineness) {
             faces.faces[0].corners[i] = {base[i].x * c.scale, base[i].y * c.scale};
         }
         faces.faces[0].picture = 0;
-        const std::vector<QImage> pictures{gradient(width, height)};
+        const std::vector<std::vector<QImage>> pictures{{gradient(width, height)}};
         const QImage painted = paintFrame(frame, {pictures, &faces});
         expectPieceShown(painted, frame, faces.faces[0], width, height);
     }
@@ -176,21 +179,23 @@ TEST(PicturePainter, FacesWithoutPicturesPaintAsWithoutAny) {
     buildRigidRing(m, 8, 120, 40);
     Frame frame;
     Paintwmf(m, {60, 1.0, 500, 400}, frame);
-    const std::vector<QImage> pictures{gradient(50, 50)};
+    const std::vector<std::vector<QImage>> pictures{{gradient(50, 50)}};
     const FacePictures noFaces;
     EXPECT_EQ(paintFrame(frame, {pictures, &noFaces}), paintFrame(frame));
-    // A picture the list does not hold, or a null one, leaves the face plain.
+    // A picture the list does not hold, a null one or one without any level
+    // leaves the face plain.
     FacePictures strays;
     strays.faces[frame.faces[0].face].picture = 3;
     strays.faces[frame.faces[1].face].picture = 0;
-    const std::vector<QImage> nulls{QImage()};
+    strays.faces[frame.faces[2].face].picture = 1;
+    const std::vector<std::vector<QImage>> nulls{{QImage()}, {}};
     EXPECT_EQ(paintFrame(frame, {nulls, &strays}), paintFrame(frame));
 }
 
 TEST(PicturePainter, ThePoolPaintsWhatPaintFrameDoes) {
     KaleidoModel m;
     kaleidober(m, 12, 120, 0);
-    const std::vector<QImage> pictures{gradient(300, 200)};
+    const std::vector<std::vector<QImage>> pictures{{gradient(300, 200)}};
     const std::vector<PictureFrame> frames{{300, 200, 0}};
     const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
     Frame frame;
