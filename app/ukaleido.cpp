@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kaleido {
 namespace {
@@ -166,10 +167,14 @@ void Tfkaleido::Paintbox1Paint() {
             if (picture.isNull()) {
                 throw PlatformError(ResourcesExhaustedText);
             }
+            // The painter paints the frame on white, so outside the frame's
+            // ink the picture is white; the line said on it may go anywhere.
+            std::optional<QRect> inked = inkRect(frame);
             if (missing) {
                 sayOnSurface(picture, Paintbox1->devicePixelRatioF(), missingRingText());
+                inked.reset();
             }
-            Paintbox1->present(picture, Paintbox1->devicePixelRatioF());
+            Paintbox1->present(picture, Paintbox1->devicePixelRatioF(), inked);
         }
         emit redrawn();
     });

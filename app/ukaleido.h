@@ -59,8 +59,9 @@ struct ScenePictures;
 class PicturePlacer;
 
 // Turns a finished frame, with the pictures its faces show, into the picture
-// for the drawing surface; a null image for a surface that is not empty
-// means the image could not be made.
+// for the drawing surface: the frame painted on white, as paintFrame does,
+// for only the frame's ink goes to the screen when it changes. A null image
+// for a surface that is not empty means the image could not be made.
 using FramePainter = std::function<QImage(const Frame&, const FaceImages&)>;
 
 class Tfkaleido : public QWidget {

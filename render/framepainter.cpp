@@ -112,25 +112,61 @@ QImage paintFrame(const Frame& frame, const FaceImages& images) {
     return image;
 }
 
+QRect inkRect(const Frame& frame) {
+    if (frame.drawnCount <= 0 || frame.width <= 0 || frame.height <= 0) {
+        return {};
+    }
+    std::int32_t left = frame.faces[0].corners[0].x;
+    std::int32_t right = left;
+    std::int32_t top = frame.faces[0].corners[0].y;
+    std::int32_t bottom = top;
+    for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
+        const DrawnFace& face = frame.faces[i];
+        for (std::int32_t k = 0; k < face.cornerCount; ++k) {
+            left = std::min(left, face.corners[k].x);
+            right = std::max(right, face.corners[k].x);
+            top = std::min(top, face.corners[k].y);
+            bottom = std::max(bottom, face.corners[k].y);
+        }
+    }
+    // The guard band keeps corners near the surface, so this cannot overflow.
+    const QRect corners(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1));
+    return corners & QRect(0, 0, frame.width, frame.height);
+}
+
+namespace {
+
+void fillBackground(QImage& image, const QRect& area) {
+    const QRgb white = toQColor(BackgroundColour).rgb();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill_n(line + area.left(), area.width(), white);
+    }
+}
+
+} // namespace
+
 QImage PicturePool::paint(const Frame& frame, const FaceImages& images) {
     if (frame.width <= 0 || frame.height <= 0) {
         return {};
     }
     const QSize size(frame.width, frame.height);
-    for (std::size_t tried = 0; tried < m_images.size(); ++tried) {
-        QImage& image = m_images[m_next];
-        m_next = (m_next + 1) % m_images.size();
-        if (image.isDetached() && image.size() == size) {
-            image.fill(toQColor(BackgroundColour));
-            paintFaces(frame, image, images);
-            return image;
+    for (std::size_t tried = 0; tried < m_slots.size(); ++tried) {
+        Slot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % m_slots.size();
+        if (slot.image.isDetached() && slot.image.size() == size) {
+            fillBackground(slot.image, slot.inked);
+            paintFaces(frame, slot.image, images);
+            slot.inked = inkRect(frame);
+            return slot.image;
         }
     }
     // Replaces the one that was not handed out last.
-    QImage& slot = m_images[m_next];
-    m_next = (m_next + 1) % m_images.size();
-    slot = paintFrame(frame, images);
-    return slot;
+    Slot& slot = m_slots[m_next];
+    m_next = (m_next + 1) % m_slots.size();
+    slot.image = paintFrame(frame, images);
+    slot.inked = inkRect(frame);
+    return slot.image;
 }
 
 } // namespace kaleido

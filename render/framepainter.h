@@ -9,6 +9,7 @@
 #include "frame.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <array>
 #include <span>
@@ -37,18 +38,28 @@ void paintFaces(const Frame& frame, QImage& image, const FaceImages& images = {}
 
 QColor toQColor(std::uint32_t colour);
 
+// The part of the frame's picture that paintFaces can mark: the faces'
+// corners with a pixel round them for the outline, within the surface.
+// Outside it the picture is background. Empty when no face is drawn.
+QRect inkRect(const Frame& frame);
+
 // Paints frames like paintFrame, but into images it keeps, so that a run of
 // redraws of one size (the animation) maps no new memory: fresh pages cost
 // more than the whole picture on some machines. An image is reused only when
-// nobody else holds it any more, and is cleared to white first, so every
-// picture is exactly the one paintFrame would make.
+// nobody else holds it any more, and only where it was painted is it
+// cleared to white again, so every picture is exactly the one paintFrame
+// would make at a fraction of the memory traffic.
 class PicturePool {
 public:
     QImage paint(const Frame& frame, const FaceImages& images = {});
 
 private:
+    struct Slot {
+        QImage image;
+        QRect inked; // outside it the image is background
+    };
     // Two: the one on the screen and the one being drawn.
-    std::array<QImage, 2> m_images;
+    std::array<Slot, 2> m_slots;
     std::size_t m_next = 0;
 };
 
