@@ -3,8 +3,10 @@
 // between two redraws. The timer asks for 100 ticks a second; every
 // shortfall is time the redraw or the machine took from it.
 //
-//   window_bench [--seconds S] [--size WxH] [--pictures N] [--zooms N]
+//   window_bench [--seconds S] [--size WxH] [--scale S] [--pictures N] [--zooms N]
 //
+// --scale sets the zoom (model units per pixel; 0.2 fills a 3840x2160
+// surface as the start fills the window) instead of the window's own.
 // --pictures lays N (1 to 4) photograph-sized pictures onto the faces, a
 // quarter turn apart. --zooms first times N clicks of "Zoom in" and "Zoom
 // out" each on the window's thread: placed there at once, as a click did
@@ -40,6 +42,7 @@ struct Options {
     int height = 669;
     int pictures = 0;
     int zooms = 0;
+    double scale = 0.0; // the window's own
 };
 
 constexpr int MaxPictures = 4;
@@ -53,13 +56,16 @@ bool parse(int argc, char** argv, Options& options) {
             options.pictures = std::atoi(argv[i + 1]);
         } else if (name == "--zooms") {
             options.zooms = std::atoi(argv[i + 1]);
+        } else if (name == "--scale") {
+            options.scale = std::atof(argv[i + 1]);
         } else if (name != "--size" ||
                    std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) != 2) {
             return false;
         }
     }
     return argc % 2 == 1 && options.seconds > 0 && options.width > 0 && options.height > 0 &&
-           options.pictures >= 0 && options.pictures <= MaxPictures && options.zooms >= 0;
+           options.pictures >= 0 && options.pictures <= MaxPictures && options.zooms >= 0 &&
+           options.scale >= 0;
 }
 
 // Notes when each tick of the animation timer starts.
@@ -163,7 +169,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: window_bench [--seconds S] [--size WxH] [--pictures N] [--zooms N]\n");
+                     "usage: window_bench [--seconds S] [--size WxH] [--scale S] [--pictures N] "
+                     "[--zooms N]\n");
         return 2;
     }
     int qtArgc = 1;
@@ -180,6 +187,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (options.scale > 0) {
+        window.Scale = options.scale;
+    }
     const QTemporaryDir folder;
     if (!choosePictures(window, options.pictures, folder)) {
         std::fprintf(stderr, "window_bench: the pictures could not be laid on\n");
@@ -227,9 +237,10 @@ int main(int argc, char** argv) {
     double loads[3] = {0, 0, 0};
     getloadavg(loads, 3);
 
-    std::printf("Animation of the window, %dx%d, %d picture%s, %.1f s (load average %.2f):\n",
-                options.width, options.height, options.pictures, options.pictures == 1 ? "" : "s",
-                elapsedS, loads[0]);
+    std::printf("Animation of the window, %dx%d, scale %g, %d picture%s, %.1f s (load average "
+                "%.2f):\n",
+                options.width, options.height, window.Scale, options.pictures,
+                options.pictures == 1 ? "" : "s", elapsedS, loads[0]);
     std::printf("  ticks                 %8zu\n", redrawNs.size());
     std::printf("  ticks per second      %8.1f\n", static_cast<double>(redrawNs.size()) / elapsedS);
     std::printf("  longest gap           %8.2f ms\n", longestGap);
