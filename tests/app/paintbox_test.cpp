@@ -73,8 +73,8 @@ TEST_F(PaintBoxTest, TheScreenShowsEveryPictureWhole) {
     };
     for (const Shown& s : run) {
         SCOPED_TRACE(s.name);
-        const QImage picture = inkedPicture(BoxSize, s.inked.value_or(QRect(20, 30, 100, 50)),
-                                            s.colour);
+        const QImage picture =
+            inkedPicture(BoxSize, s.inked.value_or(QRect(20, 30, 100, 50)), s.colour);
         box.present(picture, 1.0, s.inked);
         EXPECT_EQ(onScreen(), picture);
     }
