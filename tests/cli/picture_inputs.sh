@@ -9,7 +9,8 @@ set -u
 exporter=$1
 limited=${2:-}
 dir=$(mktemp -d)
-failures=0
+# shellcheck source-path=SCRIPTDIR source=checks.sh
+. "${BASH_SOURCE%/*}/checks.sh"
 writer=
 cleanup() {
     [ -n "$writer" ] && kill "$writer" 2>/dev/null
@@ -17,16 +18,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 # expect NAME STATUS TEXT: the last run's status, and one line holding TEXT.
 expect() {
-    if [ "$code" -ne "$2" ]; then
-        fail "$1: exit $code, expected $2; said: $(cat "$dir/err")"
-    elif [ "$(wc -l <"$dir/err")" -ne 1 ]; then
+    expect_status "$1" "$2" || return
+    if [ "$(wc -l <"$dir/err")" -ne 1 ]; then
         fail "$1: not one line: $(cat "$dir/err")"
     elif ! grep -qF -- "$3" "$dir/err"; then
         fail "$1: expected '$3', got: $(cat "$dir/err")"

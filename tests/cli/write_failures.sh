@@ -8,7 +8,8 @@
 set -u
 exporter=$1
 dir=$(mktemp -d)
-failures=0
+# shellcheck source-path=SCRIPTDIR source=checks.sh
+. "${BASH_SOURCE%/*}/checks.sh"
 root=0
 [ "$(id -u)" -eq 0 ] && root=1
 cleanup() {
@@ -17,16 +18,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 # expect NAME STATUS MESSAGE: checks the last run's status and its standard error.
 expect() {
-    if [ "$code" -ne "$2" ]; then
-        fail "$1: exit $code, expected $2; said: $(cat "$dir/err")"
-    elif [ -n "$3" ] && ! grep -qF -- "$3" "$dir/err"; then
+    expect_status "$1" "$2" || return
+    if [ -n "$3" ] && ! grep -qF -- "$3" "$dir/err"; then
         fail "$1: expected '$3' on standard error, got: $(cat "$dir/err")"
     elif [ "$(wc -l <"$dir/err")" -gt 1 ] && [ "$2" -eq 1 ]; then
         fail "$1: more than one line: $(cat "$dir/err")"
