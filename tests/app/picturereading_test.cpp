@@ -3,9 +3,9 @@
 // that is slow to come is read with a busy cursor while the window's loop
 // goes on.
 #include "picturerows.h"
+#include "pngbytes.h"
 #include "windowfixture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -27,11 +27,7 @@ namespace {
 QByteArray smallPng() {
     QImage image(24, 16, QImage::Format_RGB32);
     image.fill(qRgb(200, 40, 90));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngBytes(image);
 }
 
 class PictureReadingTest : public PictureFileTest {

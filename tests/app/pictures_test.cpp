@@ -9,10 +9,10 @@
 #include "netexport.h"
 #include "pictureexport.h"
 #include "picturerows.h"
+#include "pngbytes.h"
 #include "windowfixture.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -40,11 +40,7 @@ QByteArray gradientPng(int width, int height) {
             image.setPixel(x, y, qRgb(255 * x / width, 200, 255 * y / height / 2));
         }
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngBytes(image);
 }
 
 class PicturesWindowTest : public PictureFileTest {

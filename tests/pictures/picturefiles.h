@@ -4,7 +4,8 @@
 // libjpeg (with an EXIF orientation if asked), and the bare beginnings of
 // files that claim any size.
 
-#include <QBuffer>
+#include "pngbytes.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -47,14 +48,6 @@ inline QImage gradient(int width, int height, bool flip = false) {
 inline int largestChannelGap(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                      std::abs(qBlue(a) - qBlue(b))});
-}
-
-inline QByteArray pngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 inline void appendBigEndian(QByteArray& out, std::uint32_t value) {
