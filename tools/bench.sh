@@ -6,7 +6,7 @@
 # dithering does; the exporter's throughput with one thread and with every
 # core, one 16384x16384 PNG with its peak memory; the paper net; a GIF with
 # pictures; and the window's running animation, and on a large screen with
-# four pictures.
+# four pictures, at the window's zoom and filling the screen.
 #
 #   tools/bench.sh [BUILD_DIR]      (default build/bench; JOBS=N for the build)
 set -euo pipefail
@@ -89,4 +89,8 @@ echo
 "$build/bench/window_bench" --seconds 5 --pictures 4 --zooms 5 2>&1 | grep -v propagateSizeHints
 echo
 "$build/bench/window_bench" --seconds 5 --size 3840x2160 --pictures 4 --zooms 5 2>&1 | grep -v propagateSizeHints
+echo
+# And zoomed so that the ring fills the large screen as it fills the window.
+"$build/bench/window_bench" --seconds 5 --size 3840x2160 --scale 0.2 --pictures 4 2>&1 |
+    grep -v propagateSizeHints
 echo "Load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
