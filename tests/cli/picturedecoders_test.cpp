@@ -3,12 +3,12 @@
 // the exporter's one line, and a picture that does not fit is told from a
 // damaged one. Nothing runs on Windows.
 #include "picturefiles.h"
+#include "picturefolder.h"
 #include "shellrun.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <zlib.h>
 
@@ -97,20 +97,13 @@ std::uint64_t interlacedBytes(std::uint64_t width, std::uint64_t height, std::ui
     return total;
 }
 
-class PictureDecoders : public ::testing::Test {
+class PictureDecoders : public test::PictureFolder {
 protected:
-    std::string write(const char* name, const QByteArray& bytes) const {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return file.fileName().toStdString();
-    }
     Shell exportWith(const std::string& picture, const std::string& limit = {}) const {
         const std::string run = quoted(KALEIDO_EXPORTER_PATH) + " -q --picture " + quoted(picture) +
                                 " -o " + quoted(dir.filePath("ring.png").toStdString());
         return shell(limit.empty() ? run : "ulimit -v " + limit + " && exec " + run);
     }
-    QTemporaryDir dir;
 };
 
 TEST_F(PictureDecoders, WhatLibpngRefusesIsSaidInOneLine) {

@@ -4,6 +4,7 @@
 #include "facepictures.h"
 #include "options.h"
 #include "picturefiles.h"
+#include "picturefolder.h"
 #include "scenepictures.h"
 
 #include <gif_lib.h>
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -113,21 +113,12 @@ TEST(PictureOption, SaysHowMuchOfAPictureShows) {
     EXPECT_EQ(shareLine({"a\nb.png", -45}, 1.0), "picture 'a\\x0ab.png' at -45°: all of it shows");
 }
 
-class PictureRun : public ::testing::Test {
+class PictureRun : public test::PictureFolder {
 protected:
-    std::string write(const char* name, const QByteArray& bytes) const {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path.toStdString();
-    }
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
     QStringList files() const {
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(PictureRun, ABadPictureIsNamedAndNothingIsWritten) {

@@ -2,13 +2,10 @@
 // gives, and what decides between them and against a file.
 #include "jpegreader.h"
 #include "picturefiles.h"
+#include "picturefolder.h"
 #include "pictureload.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -19,18 +16,7 @@ namespace {
 using test::gradient;
 using test::largestChannelGap;
 
-class PictureFiles : public ::testing::Test {
-protected:
-    std::string write(const char* name, const QByteArray& bytes) const {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path.toStdString();
-    }
-
-    QTemporaryDir dir;
-};
+class PictureFiles : public test::PictureFolder {};
 
 int largestGap(const QImage& a, const QImage& b) {
     int gap = 0;

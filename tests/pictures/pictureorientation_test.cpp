@@ -3,12 +3,10 @@
 // picture, and the orientation tag's parser against blocks that lie.
 #include "exiforientation.h"
 #include "picturefiles.h"
+#include "picturefolder.h"
 #include "pictureload.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -64,16 +62,7 @@ int largestGap(const QImage& a, const QImage& b) {
     return gap;
 }
 
-class Orientations : public ::testing::Test {
-protected:
-    std::string write(const QString& name, const QByteArray& bytes) const {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName().toStdString();
-    }
-    QTemporaryDir dir;
-};
+class Orientations : public test::PictureFolder {};
 
 TEST_F(Orientations, EachOfTheEightComesOutUpright) {
     const QImage upright = gradient(40, 24);
