@@ -2,6 +2,7 @@
 // the PNG shows that picture where its faces are, the SVG embeds it, the
 // JSON names it, and the OBJ does not change.
 #include "drawingpass.h"
+#include "drawnfaces.h"
 #include "exportrun.h"
 #include "extended.h"
 #include "filecontents.h"
@@ -15,7 +16,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -149,16 +149,7 @@ Box ringBox(const Scene& scene) {
 QImage topFaces(const Frame& frame) {
     QImage ids(frame.width, frame.height, QImage::Format_RGB32);
     ids.fill(0);
-    QPainter painter(&ids);
-    painter.setPen(Qt::NoPen);
-    for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
-        const DrawnFace& d = frame.faces[i];
-        const QPoint corners[3] = {{d.corners[0].x, d.corners[0].y},
-                                   {d.corners[1].x, d.corners[1].y},
-                                   {d.corners[2].x, d.corners[2].y}};
-        painter.setBrush(QColor(QRgb(i + 1)));
-        painter.drawPolygon(corners, 3);
-    }
+    test::paintDrawnFaces(ids, frame, [](std::int32_t i, const DrawnFace&) { return QRgb(i + 1); });
     return ids;
 }
 

@@ -1,6 +1,7 @@
 // Pictures made as fine as the view shows them: averaged down, blended up,
 // their faces' corners moved along, and a fine pattern on a small ring
 // painted as its mean colour.
+#include "drawnfaces.h"
 #include "faceplacement.h"
 #include "framepainter.h"
 #include "paintedpictures.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -154,18 +154,10 @@ TEST(PaintedPictures, AFineCheckerboardOnASmallRingComesOutAnEvenGrey) {
         // in a colour of its own, those without a picture in black.
         QImage owners(painted.size(), QImage::Format_RGB32);
         owners.fill(Qt::black);
-        QPainter marker(&owners);
-        marker.setPen(Qt::NoPen);
-        for (std::int32_t i = 0; i < scene.frame.drawnCount; ++i) {
-            const DrawnFace& d = scene.frame.faces[i];
-            const QPoint corners[3] = {{d.corners[0].x, d.corners[0].y},
-                                       {d.corners[1].x, d.corners[1].y},
-                                       {d.corners[2].x, d.corners[2].y}};
+        test::paintDrawnFaces(owners, scene.frame, [&](std::int32_t i, const DrawnFace& d) {
             const bool carries = pictures.faces.faces[d.face].picture >= 0;
-            marker.setBrush(QColor(carries ? qRgb(i + 1, 0, 0) : qRgb(0, 0, 0)));
-            marker.drawPolygon(corners, 3);
-        }
-        marker.end();
+            return carries ? qRgb(i + 1, 0, 0) : qRgb(0, 0, 0);
+        });
         // Two pixels in from every edge of the face on top, clear of the outlines.
         const auto inside = [&](int x, int y) {
             const QRgb face = owners.pixel(x, y);

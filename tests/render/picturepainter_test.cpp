@@ -1,6 +1,7 @@
 // Faces that carry pictures, as the painter lays them on, and the shares of
 // each picture that show, counted again in painted pixels.
 #include "drawingpass.h"
+#include "drawnfaces.h"
 #include "faceplacement.h"
 #include "framepainter.h"
 #include "picturefill.h"
@@ -11,8 +12,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPainter>
-#include <QPoint>
 
 #include <algorithm>
 #include <array>
@@ -239,17 +238,9 @@ TEST(PictureShares, AgreeWithThePaintedPixels) {
             Paintwmf(m, {c.elevation, 0.5, Side, Side}, frame);
             QImage owners(Side, Side, QImage::Format_RGB32);
             owners.fill(Qt::black);
-            QPainter painter(&owners);
-            painter.setPen(Qt::NoPen);
-            for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
-                const DrawnFace& d = frame.faces[i];
-                const QPoint corners[3] = {{d.corners[0].x, d.corners[0].y},
-                                           {d.corners[1].x, d.corners[1].y},
-                                           {d.corners[2].x, d.corners[2].y}};
-                painter.setBrush(QColor(qRgb(1 + result.faces[d.face].picture, 0, 1)));
-                painter.drawPolygon(corners, 3);
-            }
-            painter.end();
+            test::paintDrawnFaces(owners, frame, [&](std::int32_t, const DrawnFace& d) {
+                return qRgb(1 + result.faces[d.face].picture, 0, 1);
+            });
             std::int64_t covered = 0;
             std::int64_t shown = 0;
             for (int y = 0; y < Side; ++y) {
