@@ -87,6 +87,9 @@ const std::vector<View> Views{
     {"rigid eight", RingModel::Rigid, 8, 75, 60, 0.8, 500, 400},
     {"moebius", RingModel::Moebius, 7, 300, 20, 1.0, 640, 480},
     {"on a sliver of a surface", RingModel::Classic, 12, 5, 60, 1.0, 3, 700},
+    // Faces seen nearly edge-on, as slivers with the sharpest corners.
+    {"plain ten, edge-on", RingModel::Classic, 10, 33, 0, 1.0, 640, 300},
+    {"rigid six, edge-on, small", RingModel::Rigid, 6, 12, 1, 2.5, 300, 200},
 };
 
 QImage stripes(int width, int height) {
