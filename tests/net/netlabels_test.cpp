@@ -2,6 +2,7 @@
 // edge the tab goes under, on a light plate.
 #include "facequarters.h"
 #include "netpage.h"
+#include "networds.h"
 #include "rigidring.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,11 @@
 namespace kaleido {
 namespace {
 
-double fakeWidth(const std::string& text, double size, bool) {
-    return 0.5 * size * static_cast<double>(text.size());
-}
-
-struct Box {
-    double left, top, right, bottom;
-};
-
-// As far as the letters can reach.
-Box boxOf(const NetText& t) {
-    return {t.baseline.x, t.baseline.y - t.sizeMm, t.baseline.x + t.widthMm,
-            t.baseline.y + 0.3 * t.sizeMm};
-}
+using test::Box;
+using test::boxOf;
+using test::fakeWidth;
+using test::inside;
+using test::middleOf;
 
 double apart(const Box& a, const Box& b) {
     const double dx = std::max({0.0, a.left - b.right, b.left - a.right});
@@ -39,19 +32,6 @@ bool isNumber(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= '0' && c <= '9') || c == '(' || c == ')';
     });
-}
-
-bool inside(Point2 p, const std::array<Point2, 3>& t) {
-    double sign = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        const Point2 a = t[k], b = t[(k + 1) % 3];
-        const double side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-        if (side * sign < 0.0) {
-            return false;
-        }
-        sign = side != 0.0 ? side : sign;
-    }
-    return true;
 }
 
 struct Case {
@@ -119,8 +99,7 @@ TEST_P(NetLabelsTest, ApartAndOnPicturesSmallOnAPlate) {
                                         [&](const NetText& t) { return t.text == number; });
         const auto onFace =
             std::find_if(page.texts.begin(), page.texts.end(), [&](const NetText& t) {
-                const Point2 middle{t.baseline.x + 0.5 * t.widthMm, t.baseline.y - 0.36 * t.sizeMm};
-                return t.text == number && inside(middle, face->corners);
+                return t.text == number && inside(middleOf(t), face->corners);
             });
         ASSERT_NE(onTab, tabPage.texts.end()) << number;
         ASSERT_NE(onFace, page.texts.end()) << number;

@@ -5,6 +5,7 @@
 #include "frame.h"
 #include "netfont.h"
 #include "netpage.h"
+#include "networds.h"
 #include "rigidring.h"
 #include "rigidringfixture.h"
 
@@ -22,19 +23,11 @@ namespace {
 
 constexpr double Tolerance = 1e-6;
 
-// Half the size per character: any font will do for the layout.
-double fakeWidth(const std::string& text, double size, bool) {
-    return 0.5 * size * static_cast<double>(text.size());
-}
-
-struct Box {
-    double left, top, right, bottom;
-};
-
-Box boxOf(const NetText& t) {
-    return {t.baseline.x, t.baseline.y - t.sizeMm, t.baseline.x + t.widthMm,
-            t.baseline.y + 0.3 * t.sizeMm};
-}
+using test::Box;
+using test::boxOf;
+using test::fakeWidth;
+using test::inside;
+using test::middleOf;
 
 bool overlaps(const Box& a, const Box& b) {
     return a.left < b.right - Tolerance && b.left < a.right - Tolerance &&
@@ -73,24 +66,6 @@ bool overlaps(const Box& box, const std::vector<Point2>& polygon) {
 bool isNumber(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return (c >= '0' && c <= '9') || c == '(' || c == ')'; });
-}
-
-bool inside(Point2 p, const std::vector<Point2>& polygon) {
-    double sign = 0.0;
-    for (std::size_t k = 0; k < polygon.size(); ++k) {
-        const Point2 a = polygon[k];
-        const Point2 b = polygon[(k + 1) % polygon.size()];
-        const double side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-        if (side * sign < 0.0) {
-            return false;
-        }
-        sign = side != 0.0 ? side : sign;
-    }
-    return true;
-}
-
-Point2 middleOf(const NetText& t) {
-    return {t.baseline.x + 0.5 * t.widthMm, t.baseline.y - 0.36 * t.sizeMm};
 }
 
 struct Made {
@@ -232,7 +207,7 @@ TEST(NetPages, FacesInTheirQuartersBlueAndTabsNumberedTwice) {
         for (const NetTriangle& t : net.triangles) {
             for (const NetText& text : pages[static_cast<std::size_t>(t.page)].texts) {
                 if (text.text == number && t.face == tab.glueTo &&
-                    inside(middleOf(text), {t.corners.begin(), t.corners.end()})) {
+                    inside(middleOf(text), t.corners)) {
                     ++onFace;
                 }
             }
