@@ -11,14 +11,18 @@ using Clock = ProgressReport::Clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
+// A run so far, the width it is given and the text it makes of it: the
+// bar's width for progressText, the terminal's columns for fittedProgressText.
+struct TextCase {
+    std::int32_t done;
+    std::int32_t total;
+    double elapsed;
+    int width;
+    const char* text;
+};
+
 TEST(ProgressText, ShowsCountRateAndTimeLeft) {
-    const struct {
-        std::int32_t done;
-        std::int32_t total;
-        double elapsed;
-        int barWidth;
-        const char* text;
-    } cases[] = {
+    const TextCase cases[] = {
         {0, 360, 0.0, 10, "[..........]  0/360 frames"},
         {0, 360, 3.0, 0, "0/360 frames"},
         {120, 360, 10.0, 10, "[###.......]  120/360 frames  12.0 frames/s  0:20 left"},
@@ -27,7 +31,7 @@ TEST(ProgressText, ShowsCountRateAndTimeLeft) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(progressText(c.done, c.total, c.elapsed, c.barWidth), c.text);
+        EXPECT_EQ(progressText(c.done, c.total, c.elapsed, c.width), c.text);
     }
 }
 
@@ -84,13 +88,7 @@ TEST(FittedProgressText, StaysOnOneLineAtEveryWidth) {
 }
 
 TEST(FittedProgressText, KeepsTheNumbersAndGivesTheBarTheRest) {
-    const struct {
-        std::int32_t done;
-        std::int32_t total;
-        double elapsed;
-        int columns;
-        const char* text;
-    } cases[] = {
+    const TextCase cases[] = {
         {120, 360, 10.0, 80,
          "[##########....................]  33%  120/360 frames  12.0 frames/s  0:20 left"},
         {120, 360, 10.0, 40, "[##.....]  33% 120/360 12.0/s 0:20 left"},
@@ -101,7 +99,7 @@ TEST(FittedProgressText, KeepsTheNumbersAndGivesTheBarTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(fittedProgressText(c.done, c.total, c.elapsed, c.columns), c.text);
+        EXPECT_EQ(fittedProgressText(c.done, c.total, c.elapsed, c.width), c.text);
     }
 }
 
