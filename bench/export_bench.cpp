@@ -8,6 +8,7 @@
 //   export_bench --png-sweep     every filter, zlib level and strategy, with sizes
 #include "framepainter.h"
 #include "gifwriter.h"
+#include "offscreen.h"
 #include "pngencoder.h"
 #include "ratioreporter.h"
 #include "scene.h"
@@ -203,9 +204,7 @@ void registerSweep() {
 } // namespace kaleido
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    kaleido::drawOffscreen();
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
     bool sweep = false;
@@ -224,8 +223,5 @@ int main(int argc, char** argv) {
     if (sweep) {
         kaleido::registerSweep();
     }
-    kaleido::RatioReporter reporter({"Floor/", "IndexFloor/"});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return kaleido::runBesideFloors({"Floor/", "IndexFloor/"});
 }

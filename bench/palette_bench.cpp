@@ -9,6 +9,7 @@
 #include "ditherquality.h"
 #include "framepainter.h"
 #include "nearestcolour.h"
+#include "offscreen.h"
 #include "picturepalette.h"
 #include "ratioreporter.h"
 #include "scene.h"
@@ -146,9 +147,7 @@ void reportDithering() {
 } // namespace kaleido
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    kaleido::drawOffscreen();
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
@@ -163,8 +162,5 @@ int main(int argc, char** argv) {
     add("PictureIndexNearest", kaleido::PictureIndexNearest);
     add("PictureIndexCold", kaleido::PictureIndexCold);
     add("PaletteBuild", kaleido::PaletteBuild);
-    kaleido::RatioReporter reporter({"IndexFloor/"});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return kaleido::runBesideFloors({"IndexFloor/"});
 }

@@ -86,4 +86,11 @@ void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
 }
 
+int runBesideFloors(std::vector<std::string> floorPrefixes) {
+    RatioReporter reporter(std::move(floorPrefixes));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace kaleido

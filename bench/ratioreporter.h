@@ -28,4 +28,8 @@ private:
     std::vector<std::pair<std::string, double>> times_; // name, real time in ns
 };
 
+// Runs the benchmarks registered, reported beside these floors, and ends
+// the library's run; what main returns.
+int runBesideFloors(std::vector<std::string> floorPrefixes);
+
 } // namespace kaleido

@@ -7,6 +7,7 @@
 #include "faceplacement.h"
 #include "framepainter.h"
 #include "kaleidomodel.h"
+#include "offscreen.h"
 #include "paintbox.h"
 #include "picturerows.h"
 #include "ratioreporter.h"
@@ -295,17 +296,11 @@ void registerSized() {
 } // namespace kaleido
 
 int main(int argc, char** argv) {
-    // The window draws as on the screen, but without one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    kaleido::drawOffscreen();
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     kaleido::registerSized();
-    kaleido::RatioReporter reporter({"Floor/", "WarmFloor/", "Redraw/"});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return kaleido::runBesideFloors({"Floor/", "WarmFloor/", "Redraw/"});
 }

@@ -12,6 +12,7 @@
 // out" each on the window's thread: placed there at once, as a click did
 // when the window's loop does not run, and inside the loop, where a click
 // draws with the last textures and the exact ones are made aside.
+#include "offscreen.h"
 #include "paintbox.h"
 #include "picturerows.h"
 #include "ukaleido.h"
@@ -162,9 +163,7 @@ void reportZooms(kaleido::Tfkaleido& window, const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    kaleido::drawOffscreen();
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     Options options;
     if (!parse(argc, argv, options)) {
