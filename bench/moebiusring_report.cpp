@@ -8,6 +8,7 @@
 #include "moebiusring.h"
 #include "ringapproach.h"
 #include "tetrahedra.h"
+#include "wholedegrees.h"
 
 #include <algorithm>
 #include <array>
@@ -31,15 +32,7 @@ Tetrahedron linkOf(const TPoint3D* v, std::int32_t i) {
 RingVertices ringAt(std::int32_t n, double turn) {
     MoebiusHinges hinges;
     moebiusRingHinges(n, turn, hinges);
-    RingVertices ring{};
-    for (std::int32_t k = 0; k < n; ++k) {
-        ring[2 * k] = hinges.midpoints[k] - hinges.directions[k];
-        ring[2 * k + 1] = hinges.midpoints[k] + hinges.directions[k];
-    }
-    for (std::int32_t k = 0; k < 9; ++k) {
-        ring[2 * n + k] = ring[k ^ 1];
-    }
-    return ring;
+    return ringOfHinges(n, hinges, /*reversedCopies=*/true);
 }
 
 Approach closestApproach(std::int32_t n) {
@@ -75,36 +68,29 @@ BuiltFigures builtFigures(std::int32_t n) {
                                          std::sqrt(d * d + 2 * L * L * (1 + c)),
                                          std::sqrt(d * d + 2 * L * L * (1 - c)),
                                          2 * L};
-    KaleidoModel m;
-    KaleidoModel previous;
-    buildMoebiusRing(previous, n, EdgeLength, 359);
     double e1Start = 0;
-    for (std::int32_t turn = 0; turn < 360; ++turn) {
-        buildMoebiusRing(m, n, EdgeLength, turn);
-        for (std::int32_t i = 0; i < 2 * n; ++i) {
-            f.step = std::max(f.step, length(m.Vertices[i] - previous.Vertices[i]) / (2 * L));
-        }
-        double e1 = 0;
-        for (std::int32_t k = 1; k <= n; ++k) {
-            const double kappa = curvature(m.Vertices.data(), k);
-            e1 += std::log(1 + kappa * kappa / 4);
-        }
-        if (turn == 0) {
-            e1Start = e1;
-        }
-        f.e1Error = std::max(f.e1Error, std::abs(e1 / e1Start - 1));
-        for (std::int32_t i = 0; i < n; ++i) {
-            const Tetrahedron t = linkOf(m.Vertices.data(), i);
-            for (std::size_t e = 0; e < Edges.size(); ++e) {
-                const double actual = length(t[Edges[e][1]] - t[Edges[e][0]]);
-                f.edgeError = std::max(f.edgeError, std::abs(actual / expected[e] - 1));
+    f.step = overWholeDegrees(
+        buildMoebiusRing, n, EdgeLength, [&](const KaleidoModel& m, std::int32_t turn) {
+            double e1 = 0;
+            for (std::int32_t k = 1; k <= n; ++k) {
+                const double kappa = curvature(m.Vertices.data(), k);
+                e1 += std::log(1 + kappa * kappa / 4);
             }
-            const double angle =
-                std::acos(std::clamp(dot(unit(t[1] - t[0]), unit(t[3] - t[2])), -1.0, 1.0));
-            f.twistError = std::max(f.twistError, std::abs(angle - twist) * 180 / Pi);
-        }
-        previous = m;
-    }
+            if (turn == 0) {
+                e1Start = e1;
+            }
+            f.e1Error = std::max(f.e1Error, std::abs(e1 / e1Start - 1));
+            for (std::int32_t i = 0; i < n; ++i) {
+                const Tetrahedron t = linkOf(m.Vertices.data(), i);
+                for (std::size_t e = 0; e < Edges.size(); ++e) {
+                    const double actual = length(t[Edges[e][1]] - t[Edges[e][0]]);
+                    f.edgeError = std::max(f.edgeError, std::abs(actual / expected[e] - 1));
+                }
+                const double angle =
+                    std::acos(std::clamp(dot(unit(t[1] - t[0]), unit(t[3] - t[2])), -1.0, 1.0));
+                f.twistError = std::max(f.twistError, std::abs(angle - twist) * 180 / Pi);
+            }
+        });
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "rigidring.h"
 #include "ringapproach.h"
 #include "tetrahedra.h"
+#include "wholedegrees.h"
 
 #include <algorithm>
 #include <array>
@@ -24,15 +25,7 @@ constexpr std::int32_t EdgeLength = 120;
 RingVertices ringAt(std::int32_t n, double turn, double spacing) {
     RigidHinges hinges;
     rigidRingHinges(n, turn, spacing, hinges);
-    RingVertices ring{};
-    for (std::int32_t k = 0; k < n; ++k) {
-        ring[2 * k] = hinges.midpoints[k] - hinges.directions[k];
-        ring[2 * k + 1] = hinges.midpoints[k] + hinges.directions[k];
-    }
-    for (std::int32_t k = 0; k < 9; ++k) {
-        ring[2 * n + k] = ring[k];
-    }
-    return ring;
+    return ringOfHinges(n, hinges, /*reversedCopies=*/false);
 }
 
 // Neighbours i and i + 1 seen along their hinge: the smaller angle between
@@ -88,32 +81,26 @@ BuiltFigures builtFigures(std::int32_t n) {
     const double L = EdgeLength;
     const double d = rigidRingSpacing(n) * L;
     const double side = std::sqrt(d * d + 2 * L * L);
-    KaleidoModel m;
-    KaleidoModel previous;
-    buildRigidRing(previous, n, EdgeLength, 359);
-    for (std::int32_t turn = 0; turn < 360; ++turn) {
-        buildRigidRing(m, n, EdgeLength, turn);
-        for (std::int32_t i = 0; i < 2 * n; ++i) {
-            f.step = std::max(f.step, length(m.Vertices[i] - previous.Vertices[i]) / (2 * L));
-        }
-        for (std::int32_t i = 0; i < n; ++i) {
-            const Tetrahedron t{m.Vertices[2 * i], m.Vertices[2 * i + 1], m.Vertices[2 * i + 2],
-                                m.Vertices[2 * i + 3]};
-            for (std::size_t e = 0; e < Edges.size(); ++e) {
-                const double expected = e == 0 || e == 5 ? 2 * L : side;
-                const double actual = length(t[Edges[e][1]] - t[Edges[e][0]]);
-                f.edgeError = std::max(f.edgeError, std::abs(actual / expected - 1));
+    f.step =
+        overWholeDegrees(buildRigidRing, n, EdgeLength, [&](const KaleidoModel& m, std::int32_t) {
+            for (std::int32_t i = 0; i < n; ++i) {
+                const Tetrahedron t{m.Vertices[2 * i], m.Vertices[2 * i + 1], m.Vertices[2 * i + 2],
+                                    m.Vertices[2 * i + 3]};
+                for (std::size_t e = 0; e < Edges.size(); ++e) {
+                    const double expected = e == 0 || e == 5 ? 2 * L : side;
+                    const double actual = length(t[Edges[e][1]] - t[Edges[e][0]]);
+                    f.edgeError = std::max(f.edgeError, std::abs(actual / expected - 1));
+                }
+                const TPoint3D b0 = unit(t[1] - t[0]);
+                const TPoint3D b1 = unit(t[3] - t[2]);
+                f.angleError =
+                    std::max(f.angleError,
+                             std::abs(std::asin(std::clamp(dot(b0, b1), -1.0, 1.0))) * 180 / Pi);
+                const TPoint3D s = scaled(0.5, (t[2] + t[3]) - (t[0] + t[1]));
+                f.closure = std::max({f.closure, std::abs(length(s) / d - 1),
+                                      std::abs(dot(s, b0)) / d, std::abs(dot(s, b1)) / d});
             }
-            const TPoint3D b0 = unit(t[1] - t[0]);
-            const TPoint3D b1 = unit(t[3] - t[2]);
-            f.angleError = std::max(
-                f.angleError, std::abs(std::asin(std::clamp(dot(b0, b1), -1.0, 1.0))) * 180 / Pi);
-            const TPoint3D s = scaled(0.5, (t[2] + t[3]) - (t[0] + t[1]));
-            f.closure = std::max({f.closure, std::abs(length(s) / d - 1), std::abs(dot(s, b0)) / d,
-                                  std::abs(dot(s, b1)) / d});
-        }
-        previous = m;
-    }
+        });
     return f;
 }
 

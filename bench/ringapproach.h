@@ -16,6 +16,22 @@ namespace kaleido {
 // i is vertices 2i..2i+3.
 using RingVertices = std::array<TPoint3D, 2 * MaxTetrahedra + 9>;
 
+// The ring for L = 1 from its placed hinges (vertex 2k at hinge k's minus
+// end) and the nine copies that wrap around; `reversedCopies` for a ring
+// whose half twist brings each hinge back the other way round.
+template <class Hinges>
+RingVertices ringOfHinges(std::int32_t n, const Hinges& hinges, bool reversedCopies) {
+    RingVertices ring{};
+    for (std::int32_t k = 0; k < n; ++k) {
+        ring[2 * k] = hinges.midpoints[k] - hinges.directions[k];
+        ring[2 * k + 1] = hinges.midpoints[k] + hinges.directions[k];
+    }
+    for (std::int32_t k = 0; k < 9; ++k) {
+        ring[2 * n + k] = ring[reversedCopies ? k ^ 1 : k];
+    }
+    return ring;
+}
+
 struct Approach {
     double others = std::numeric_limits<double>::infinity(); // distance over L
     double othersAt = 0;                                     // degrees
