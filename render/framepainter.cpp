@@ -45,17 +45,20 @@ std::optional<Piece> pieceFor(const FaceImages& images, const DrawnFace& face) {
     return Piece{levels, &piece};
 }
 
-// The shade first, for any pixel at the face's rim that the picture leaves
-// out; then the picture; then the outline over it.
+// The picture covers every pixel the face's polygon would fill; only where
+// it could not be laid on whole does the shade go beneath it. Then the
+// outline over it.
 void paintPicturedFace(QPainter& painter, QImage& image, const DrawnFace& face,
                        const QPoint* corners, const QColor& shade, const Piece& piece,
                        const QPen& outline) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shade);
-    painter.drawPolygon(corners, 3);
-    fillTriangleFromLevels(image, {face.corners[0], face.corners[1], face.corners[2]}, piece.levels,
-                           piece.corners->corners);
-    painter.setPen(outline);
+    const std::array<PixelPoint, 3> pixels{face.corners[0], face.corners[1], face.corners[2]};
+    if (!fillTriangleFromLevels(image, pixels, piece.levels, piece.corners->corners)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shade);
+        painter.drawPolygon(corners, 3);
+        fillTriangleFromLevels(image, pixels, piece.levels, piece.corners->corners);
+        painter.setPen(outline);
+    }
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(corners, 3);
 }

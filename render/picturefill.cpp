@@ -153,6 +153,17 @@ private:
     std::array<Bound, 3> bounds_;
 };
 
+// The same edges for the pixels' centres: w(x + 1/2, y + 1/2) >= 0 is
+// 2 * w(x, y) + a + b >= 0, and w is whole, so w(x, y) + floor((a + b) / 2)
+// >= 0.
+std::array<Edge, 3> atCentres(const std::array<Edge, 3>& edges) {
+    std::array<Edge, 3> centred = edges;
+    for (Edge& e : centred) {
+        e.c += (e.a + e.b) >> 1; // an arithmetic shift: the floor
+    }
+    return centred;
+}
+
 // Narrows [first, last] to the steps i at which 0 <= start + i * step < end.
 // `start` and `ending` are the values at the row's first and last pixels:
 // most rows lie inside at both, and so all along, which spares them the
@@ -221,12 +232,13 @@ std::size_t levelFor(const Walk& u, const Walk& v, std::size_t count) {
 constexpr std::int64_t PrefetchDistance = 32;
 constexpr qsizetype PrefetchFrom = qsizetype{8} << 20;
 
-// `count` pixels from the texel each sample falls in.
-void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
+// `count` pixels from the texel each sample falls in; false, painting
+// none, for samples far outside any picture.
+bool nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
     const Wide endX = Wide{su.start} + Wide{su.step} * (count - 1);
     const Wide endY = Wide{sv.start} + Wide{sv.step} * (count - 1);
     if (!fits(endX) || !fits(endY)) {
-        return;
+        return false;
     }
     const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
     const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
@@ -265,17 +277,19 @@ void nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t 
     for (std::int64_t rest = std::max(first, last + 1); rest < count; ++rest) {
         clamped(rest);
     }
+    return true;
 }
 
-// `count` pixels blended from the four texels around each sample.
-void smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
+// `count` pixels blended from the four texels around each sample; false,
+// painting none, for samples far outside any picture.
+bool smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
     // Samples less half a texel, so that texel k's centre is k << StepBits.
     const std::int64_t sx = su.start - HalfTexel;
     const std::int64_t sy = sv.start - HalfTexel;
     const Wide endX = Wide{sx} + Wide{su.step} * (count - 1);
     const Wide endY = Wide{sy} + Wide{sv.step} * (count - 1);
     if (!fits(endX) || !fits(endY)) {
-        return;
+        return false;
     }
     const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
     const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
@@ -315,24 +329,25 @@ void smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t c
     for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {
         clamped(i);
     }
+    return true;
 }
 
 } // namespace
 
-void fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
+bool fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
                              const QImage& picture, const std::array<PicturePoint, 3>& texels) {
-    fillTriangleFromLevels(image, corners, std::span<const QImage>(&picture, 1), texels);
+    return fillTriangleFromLevels(image, corners, std::span<const QImage>(&picture, 1), texels);
 }
 
-void fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corners,
+bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corners,
                             std::span<const QImage> levels,
                             const std::array<PicturePoint, 3>& texels) {
     if (levels.empty() || image.isNull() || !isFourBytes(image)) {
-        return;
+        return false;
     }
     const QImage& base = levels[0];
     if (base.isNull() || !isFourBytes(base)) {
-        return;
+        return false;
     }
     std::array<PixelPoint, 3> p = corners;
     std::array<PicturePoint, 3> t = texels;
@@ -342,7 +357,7 @@ void fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     };
     std::int64_t d = det();
     if (d == 0) {
-        return;
+        return false;
     }
     if (d < 0) {
         std::swap(p[1], p[2]);
@@ -376,7 +391,7 @@ void fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     const std::size_t level = levelFor(walkU, walkV, levels.size());
     const QImage& picture = levels[level];
     if (picture.isNull() || !isFourBytes(picture)) {
-        return;
+        return false;
     }
     if (level > 0) {
         for (PicturePoint& corner : t) {
@@ -396,22 +411,41 @@ void fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     const auto bottom =
         std::min<std::int64_t>(image.height() - 1, std::max({p[0].y, p[1].y, p[2].y}));
     const std::int64_t right = image.width() - 1;
-    Spans spans(edges, top);
-    for (std::int64_t y = top; y <= bottom; ++y) {
-        std::int64_t from = 0;
-        std::int64_t to = right;
+    bool whole = true;
+    const auto paintRow = [&](std::int64_t y, std::int64_t from, std::int64_t to) {
         Along su;
         Along sv;
-        if (!spans.next(from, to) || !walkU.at(from, y, su) || !walkV.at(from, y, sv)) {
-            continue;
+        if (!walkU.at(from, y, su) || !walkV.at(from, y, sv)) {
+            whole = false;
+            return;
         }
         auto* out = reinterpret_cast<QRgb*>(target + y * targetStride) + from;
-        if (smooth) {
-            smoothRow(source, su, sv, to - from + 1, out);
-        } else {
-            nearestRow(source, su, sv, to - from + 1, out);
+        const bool painted = smooth ? smoothRow(source, su, sv, to - from + 1, out)
+                                    : nearestRow(source, su, sv, to - from + 1, out);
+        whole = whole && painted;
+    };
+    Spans cornerSpans(edges, top);
+    Spans centreSpans(atCentres(edges), top);
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        std::int64_t cornersFrom = 0;
+        std::int64_t cornersTo = right;
+        std::int64_t centresFrom = 0;
+        std::int64_t centresTo = right;
+        const bool corners = cornerSpans.next(cornersFrom, cornersTo);
+        const bool centres = centreSpans.next(centresFrom, centresTo);
+        if (corners && centres && centresFrom <= cornersTo + 1 && cornersFrom <= centresTo + 1) {
+            paintRow(y, std::min(cornersFrom, centresFrom), std::max(cornersTo, centresTo));
+            continue;
+        }
+        // A sliver thinner than a pixel: the two rules' spans may lie apart.
+        if (corners) {
+            paintRow(y, cornersFrom, cornersTo);
+        }
+        if (centres) {
+            paintRow(y, centresFrom, centresTo);
         }
     }
+    return whole;
 }
 
 } // namespace kaleido

@@ -12,11 +12,14 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPoint>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,60 @@ TEST(PicturePainter, ATriangleReadsTheFinestLevelItStepsAtMostATexelAndAHalfIn) 
         fillTriangleFromLevels(image, {PixelPoint{0, 0}, PixelPoint{20, 0}, PixelPoint{0, 20}},
                                levels, texels);
         EXPECT_EQ(image.pixel(5, 5), colours[c.level]);
+    }
+}
+
+// The painter lays a face's picture on without its shade beneath, so the
+// picture must cover every pixel that Qt's polygon fills for the same
+// corners: any left would show the background through the face's rim.
+TEST(PictureFill, CoversEveryPixelThePolygonFills) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 30));
+    const QRgb shade = qRgb(200, 200, 255);
+    const std::array<PicturePoint, 3> texels{{{1.5, 2.0}, {60.0, 5.0}, {10.0, 45.0}}};
+    std::vector<std::array<PixelPoint, 3>> triangles{
+        {{{0, 0}, {40, 1}, {1, 39}}},       // a right angle
+        {{{5, 5}, {80, 6}, {81, 7}}},       // a sliver thinner than a pixel
+        {{{3, 70}, {4, 2}, {5, 71}}},       // a steep one
+        {{{-20, 10}, {90, -15}, {50, 95}}}, // past the image's rims
+    };
+    std::mt19937 random(7);
+    for (const int reach : {6, 30, 90}) {
+        std::uniform_int_distribution<int> at(-8, reach);
+        for (int n = 0; n < 1000; ++n) {
+            triangles.push_back(
+                {{{at(random), at(random)}, {at(random), at(random)}, {at(random), at(random)}}});
+        }
+    }
+    for (const auto& corners : triangles) {
+        QImage image(80, 64, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(shade));
+            const std::array<QPoint, 3> points{QPoint(corners[0].x, corners[0].y),
+                                               QPoint(corners[1].x, corners[1].y),
+                                               QPoint(corners[2].x, corners[2].y)};
+            painter.drawPolygon(points.data(), 3);
+        }
+        const bool whole = fillTriangleFromPicture(image, corners, picture, texels);
+        const auto flat =
+            std::int64_t{corners[1].x - corners[0].x} * (corners[2].y - corners[0].y) ==
+            std::int64_t{corners[2].x - corners[0].x} * (corners[1].y - corners[0].y);
+        EXPECT_EQ(whole, !flat);
+        if (!whole) {
+            continue; // the painter puts the shade beneath these
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                ASSERT_NE(image.pixel(x, y), shade)
+                    << x << "," << y << " of (" << corners[0].x << "," << corners[0].y << ") ("
+                    << corners[1].x << "," << corners[1].y << ") (" << corners[2].x << ","
+                    << corners[2].y << ")";
+            }
+        }
     }
 }
 
