@@ -1,5 +1,6 @@
 #include "picturefill.h"
 #include "texelblend.h"
+#include "texelruns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +28,6 @@ struct Linear {
 bool fits(Wide v) {
     return v <= StepLimit && v >= -StepLimit;
 }
-
-struct Along {
-    std::int64_t start = 0; // at the row's first pixel
-    std::int64_t step = 0;  // per pixel to the right
-};
 
 // One picture coordinate from row to row: exact at the first row, then
 // moved by rounded steps down and across, so that no row divides in 128 bits.
@@ -63,12 +59,31 @@ public:
         return true;
     }
 
+    // The same where every value the walk takes is known to fit 64 bits,
+    // as are its steps: then the steps' sum, taken modulo 2^64, is the
+    // exact one, and no row needs 128 bits or a check.
+    Along inside(std::int64_t x, std::int64_t y) {
+        if (!begun_) {
+            value_ = floorDiv((Wide{n_.a} * x + Wide{n_.b} * y + n_.c) << (StepBits - CornerBits),
+                              Wide{d_});
+            quick_ = static_cast<std::uint64_t>(value_);
+            begun_ = true;
+        } else {
+            quick_ += static_cast<std::uint64_t>(down_) * static_cast<std::uint64_t>(y - y_) +
+                      static_cast<std::uint64_t>(across_) * static_cast<std::uint64_t>(x - x_);
+        }
+        x_ = x;
+        y_ = y;
+        return {static_cast<std::int64_t>(quick_), static_cast<std::int64_t>(across_)};
+    }
+
 private:
     Linear n_;
     std::int64_t d_;
     Wide across_ = 0;
     Wide down_ = 0;
     Wide value_ = 0;
+    std::uint64_t quick_ = 0;
     bool begun_ = false;
     std::int64_t x_ = 0;
     std::int64_t y_ = 0;
@@ -130,12 +145,12 @@ public:
                 to = std::min(to, bound.quotient);
                 break;
             }
-            bound.quotient += bound.stepQuotient;
+            // Without a branch: whether the remainder carries follows the
+            // slope, which no predictor guesses.
             bound.remainder += bound.stepRemainder;
-            if (bound.remainder >= bound.divisor) {
-                bound.remainder -= bound.divisor;
-                ++bound.quotient;
-            }
+            const bool carries = bound.remainder >= bound.divisor;
+            bound.remainder -= carries ? bound.divisor : 0;
+            bound.quotient += bound.stepQuotient + static_cast<std::int64_t>(carries);
         }
         return open && from <= to;
     }
@@ -227,11 +242,6 @@ std::size_t levelFor(const Walk& u, const Walk& v, std::size_t count) {
     return level;
 }
 
-// Pixels ahead of the one painted whose texel is fetched meanwhile, in
-// pictures of more than so many bytes.
-constexpr std::int64_t PrefetchDistance = 32;
-constexpr qsizetype PrefetchFrom = qsizetype{8} << 20;
-
 // `count` pixels from the texel each sample falls in; false, painting
 // none, for samples far outside any picture.
 bool nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
@@ -256,23 +266,9 @@ bool nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t 
     for (std::int64_t i = 0; i < std::min(first, count); ++i) {
         clamped(i);
     }
-    std::int64_t x = su.start + su.step * first;
-    std::int64_t y = sv.start + sv.step * first;
-    std::int64_t i = first;
-    // A walk across a picture larger than the cache reads a new line of it
-    // for nearly every pixel, where the hardware does not look ahead: ask
-    // for each texel some pixels before it is read. A smaller one stays in
-    // the cache from frame to frame, and asking would only cost time.
-    std::int64_t aheadX = x + su.step * PrefetchDistance;
-    std::int64_t aheadY = y + sv.step * PrefetchDistance;
-    const bool uncached = t.stride * t.height > PrefetchFrom;
-    for (; uncached && i <= last - PrefetchDistance;
-         ++i, x += su.step, y += sv.step, aheadX += su.step, aheadY += sv.step) {
-        __builtin_prefetch(&t.at(aheadX >> StepBits, aheadY >> StepBits));
-        out[i] = t.at(x >> StepBits, y >> StepBits) | 0xff000000u;
-    }
-    for (; i <= last; ++i, x += su.step, y += sv.step) {
-        out[i] = t.at(x >> StepBits, y >> StepBits) | 0xff000000u;
+    if (first <= last) {
+        nearestRun(t, {su.start + su.step * first, su.step}, {sv.start + sv.step * first, sv.step},
+                   last - first + 1, out + first);
     }
     for (std::int64_t rest = std::max(first, last + 1); rest < count; ++rest) {
         clamped(rest);
@@ -293,9 +289,6 @@ bool smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t c
     }
     const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
     const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
-    const auto fraction = [](std::int64_t s) {
-        return static_cast<std::uint32_t>((s >> FractionShift) & 0xff);
-    };
     const auto clamped = [&](std::int64_t i) {
         const std::int64_t cx = std::clamp<std::int64_t>(sx + su.step * i, 0, lastX);
         const std::int64_t cy = std::clamp<std::int64_t>(sy + sv.step * i, 0, lastY);
@@ -316,20 +309,60 @@ bool smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t c
     for (std::int64_t i = 0; i < std::min(first, count); ++i) {
         clamped(i);
     }
-    std::int64_t x = sx + su.step * first;
-    std::int64_t y = sy + sv.step * first;
-    for (std::int64_t i = first; i <= last; ++i, x += su.step, y += sv.step) {
-        const QRgb* upper =
-            &reinterpret_cast<const QRgb*>(t.bits + (y >> StepBits) * t.stride)[x >> StepBits];
-        const QRgb* lower =
-            reinterpret_cast<const QRgb*>(reinterpret_cast<const uchar*>(upper) + t.stride);
-        out[i] = bilinear(upper[0], upper[1], lower[0], lower[1], fraction(x), fraction(y)) |
-                 0xff000000u;
+    if (first <= last) {
+        smoothRun(t, {sx + su.step * first, su.step}, {sy + sv.step * first, sv.step},
+                  last - first + 1, out + first);
     }
     for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {
         clamped(i);
     }
     return true;
+}
+
+// The range one picture coordinate's samples may take in a triangle: its
+// corners' values, widened by the half pixel up and left at which a pixel
+// taken for its centre samples, and by how far the walk's rounded steps
+// may drift from the exact values, one unit a step at most.
+struct Reach {
+    Wide low;
+    Wide high;
+};
+
+Reach reachOf(double c0, double c1, double c2, const Walk& walk, Wide drift) {
+    const auto at = [](double c) { return Wide{toFixed(c)} << (StepBits - CornerBits); };
+    const Wide a = at(c0);
+    const Wide b = at(c1);
+    const Wide c = at(c2);
+    const Wide towardsCentre = -(walk.across() + walk.down()) / 2;
+    return {std::min({a, b, c}) + std::min<Wide>(0, towardsCentre - 2) - drift,
+            std::max({a, b, c}) + std::max<Wide>(0, towardsCentre + 2) + drift};
+}
+
+// Whether every sample of the triangle's rows lies where the row painters
+// read without looking: then the rows need no rim checks, and the walks fit
+// 64 bits. Rows of at most `columns` pixels, from `rows` rows.
+bool samplesInside(const std::array<PicturePoint, 3>& t, const Walk& u, const Walk& v, bool smooth,
+                   const Texels& picture, std::int64_t rows, std::int64_t columns) {
+    if (!fits(u.across()) || !fits(u.down()) || !fits(v.across()) || !fits(v.down())) {
+        return false;
+    }
+    // Two row starts a row at most, each a step down and some across, and
+    // the steps along the row.
+    const Wide drift = Wide{rows + 1} * 2 * (columns + 1) + columns;
+    const Reach reachU = reachOf(t[0].x, t[1].x, t[2].x, u, drift);
+    const Reach reachV = reachOf(t[0].y, t[1].y, t[2].y, v, drift);
+    const Wide width = Wide{picture.width} << StepBits;
+    const Wide height = Wide{picture.height} << StepBits;
+    const auto holds = [](const Reach& r, Wide low, Wide high) {
+        return r.low >= low && r.high <= high;
+    };
+    if (smooth) {
+        // Less half a texel, between the first texel centre and the last.
+        const Wide oneTexel = Wide{1} << StepBits;
+        return holds(reachU, HalfTexel, width - oneTexel + HalfTexel - 1) &&
+               holds(reachV, HalfTexel, height - oneTexel + HalfTexel - 1);
+    }
+    return holds(reachU, 0, width - 1) && holds(reachV, 0, height - 1);
 }
 
 } // namespace
@@ -411,15 +444,27 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     const auto bottom =
         std::min<std::int64_t>(image.height() - 1, std::max({p[0].y, p[1].y, p[2].y}));
     const std::int64_t right = image.width() - 1;
+    const bool inside = samplesInside(t, walkU, walkV, smooth, source, bottom - top + 1, right + 1);
     bool whole = true;
     const auto paintRow = [&](std::int64_t y, std::int64_t from, std::int64_t to) {
+        auto* out = reinterpret_cast<QRgb*>(target + y * targetStride) + from;
+        if (inside) {
+            const Along su = walkU.inside(from, y);
+            const Along sv = walkV.inside(from, y);
+            if (smooth) {
+                smoothRun(source, {su.start - HalfTexel, su.step}, {sv.start - HalfTexel, sv.step},
+                          to - from + 1, out);
+            } else {
+                nearestRun(source, su, sv, to - from + 1, out);
+            }
+            return;
+        }
         Along su;
         Along sv;
         if (!walkU.at(from, y, su) || !walkV.at(from, y, sv)) {
             whole = false;
             return;
         }
-        auto* out = reinterpret_cast<QRgb*>(target + y * targetStride) + from;
         const bool painted = smooth ? smoothRow(source, su, sv, to - from + 1, out)
                                     : nearestRow(source, su, sv, to - from + 1, out);
         whole = whole && painted;
@@ -431,17 +476,18 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
         std::int64_t cornersTo = right;
         std::int64_t centresFrom = 0;
         std::int64_t centresTo = right;
-        const bool corners = cornerSpans.next(cornersFrom, cornersTo);
-        const bool centres = centreSpans.next(centresFrom, centresTo);
-        if (corners && centres && centresFrom <= cornersTo + 1 && cornersFrom <= centresTo + 1) {
+        const bool byCorners = cornerSpans.next(cornersFrom, cornersTo);
+        const bool byCentres = centreSpans.next(centresFrom, centresTo);
+        if (byCorners && byCentres && centresFrom <= cornersTo + 1 &&
+            cornersFrom <= centresTo + 1) {
             paintRow(y, std::min(cornersFrom, centresFrom), std::max(cornersTo, centresTo));
             continue;
         }
         // A sliver thinner than a pixel: the two rules' spans may lie apart.
-        if (corners) {
+        if (byCorners) {
             paintRow(y, cornersFrom, cornersTo);
         }
-        if (centres) {
+        if (byCentres) {
             paintRow(y, centresFrom, centresTo);
         }
     }

@@ -94,6 +94,11 @@ inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p01, std::uint32_
 #endif
 }
 
+// A sample's place between two texels, in 1/256.
+inline std::uint32_t fraction(std::int64_t s) {
+    return static_cast<std::uint32_t>((s >> FractionShift) & 0xff);
+}
+
 // The picture's pixels as the rows read them.
 struct Texels {
     const uchar* bits;

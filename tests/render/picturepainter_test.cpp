@@ -230,6 +230,75 @@ TEST(PictureFill, CoversEveryPixelThePolygonFills) {
     }
 }
 
+// `picture` inside a border of `border` texels, each a copy of the rim
+// texel nearest it.
+QImage withEdgesRepeated(const QImage& picture, int border) {
+    QImage padded(picture.width() + 2 * border, picture.height() + 2 * border,
+                  QImage::Format_RGB32);
+    for (int y = 0; y < padded.height(); ++y) {
+        for (int x = 0; x < padded.width(); ++x) {
+            padded.setPixel(x, y,
+                            picture.pixel(std::clamp(x - border, 0, picture.width() - 1),
+                                          std::clamp(y - border, 0, picture.height() - 1)));
+        }
+    }
+    return padded;
+}
+
+// A triangle whose samples reach the picture's rim, or past it, reads the rim
+// texels there; one well inside reads without looking. Both must paint what
+// the same triangle paints from the picture framed by copies of its rim,
+// where every sample lies inside: the same bytes, shrunk, magnified or at
+// one texel a pixel, and nothing read outside the picture.
+TEST(PictureFill, ARimReadsAsTheRimRepeatedAroundThePicture) {
+    constexpr int Border = 8;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> channel(0, 255);
+    QImage picture(23, 17, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(channel(random), channel(random), channel(random)));
+        }
+    }
+    const QImage framed = withEdgesRepeated(picture, Border);
+    // Texel corners in whole 1/256ths, so that moving them by the border
+    // moves every sample by exactly that.
+    const auto texel = [&](double low, double high) {
+        return std::round(std::uniform_real_distribution<double>(low, high)(random) * 256) / 256;
+    };
+    const auto corner = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int n = 0; n < 3000; ++n) {
+        // Pictures seen at one texel a pixel, shrunk, and magnified; corners
+        // on the rim, within half a texel of it, and past it.
+        const int size = std::array{20, 60, 200}[static_cast<std::size_t>(n % 3)];
+        const double margin = std::array{0.0, 0.5, -0.5, 3.0}[static_cast<std::size_t>(n % 4)];
+        std::array<PixelPoint, 3> corners{};
+        std::array<PicturePoint, 3> texels{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            corners[k] = {corner(-10, size), corner(-10, size)};
+            texels[k] = {texel(-margin, picture.width() + margin),
+                         texel(-margin, picture.height() + margin)};
+        }
+        if (n % 5 == 0) {
+            texels[0] = {0, 0}; // a corner on the rim itself
+        }
+        std::array<PicturePoint, 3> inFrame = texels;
+        for (PicturePoint& t : inFrame) {
+            t = {t.x + Border, t.y + Border};
+        }
+        QImage direct(size + 10, size + 10, QImage::Format_RGB32);
+        direct.fill(Qt::white);
+        QImage expected = direct.copy();
+        const bool whole = fillTriangleFromPicture(direct, corners, picture, texels);
+        EXPECT_EQ(whole, fillTriangleFromPicture(expected, corners, framed, inFrame));
+        ASSERT_EQ(direct, expected) << "triangle " << n << ": (" << corners[0].x << ","
+                                    << corners[0].y << ") (" << corners[1].x << "," << corners[1].y
+                                    << ") (" << corners[2].x << "," << corners[2].y << ")";
+    }
+}
+
 TEST(PicturePainter, FacesWithoutPicturesPaintAsWithoutAny) {
     KaleidoModel m;
     buildRigidRing(m, 8, 120, 40);
