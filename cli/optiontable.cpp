@@ -133,8 +133,8 @@ std::optional<std::string> addPicture(ExportOptions& r, std::string_view value) 
         }
         if (!looksLikeNumber(turn)) {
             return "--picture: " + quoteArgument(value) + ": " + quoteArgument(turn) +
-                   " after the last '@' is no turning angle; a name with '@' in it needs one "
-                   "after it, as in " +
+                   " after the last '@' is no turning angle (a whole number of degrees); a name "
+                   "with '@' in it needs one after it, as in " +
                    quoteArgument(std::string(value) + "@0");
         }
         constexpr Int low = std::numeric_limits<Int>::min();
@@ -217,8 +217,8 @@ const std::vector<OptionSpec>& optionTable() {
          "largest whole number that fits one page, if at least 20; else over several pages)"},
         {"--picture", "", true, addPicture, "FILE[@DEG]",
          "lay the picture FILE (PNG or JPEG) onto the faces that face the viewer at turning "
-         "angle DEG, up to four times (DEG by default 0, 90, 180, 270 in the order given); "
-         "a face that several want goes to the one it faces most squarely"},
+         "angle DEG, a whole number of degrees, up to four times (DEG by default 0, 90, 180, 270 "
+         "in the order given); a face that several want goes to the one it faces most squarely"},
         {"--zoom", "", true, wholeNumber("--zoom", &ExportSettings::zoom), "K",
          "K clicks of \"Zoom in\" (negative: -K clicks of \"Zoom out\") (0)"},
         {"--scale", "", true,

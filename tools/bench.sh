@@ -5,8 +5,9 @@
 # the GIF palette for frames with pictures, at 1920x1080, and what its
 # dithering does; the exporter's throughput with one thread and with every
 # core, one 16384x16384 PNG with its peak memory; the paper net; a GIF with
-# pictures; and the window's running animation, and on a large screen with
-# four pictures, at the window's zoom and filling the screen.
+# pictures; a 6000x6000 photo read for a picture, on one core; and the
+# window's running animation, and on a large screen with four pictures, at
+# the window's zoom and filling the screen.
 #
 #   tools/bench.sh [BUILD_DIR]      (default build/bench; JOBS=N for the build)
 set -euo pipefail
@@ -16,7 +17,7 @@ frames=360
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALEIDO_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target redraw_bench export_bench palette_bench net_bench \
-    window_bench kaleidozyklus-export >/dev/null
+    window_bench pictureload_bench kaleidozyklus-export >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
@@ -82,6 +83,10 @@ for threads in 1 "$cores"; do
 done
 echo "  file: $(stat -c %s "$scratch/pictures.gif") bytes"
 rm -f "$scratch/pictures.gif"
+
+echo
+# It holds each of its runs to the first core it may use.
+"$build/bench/pictureload_bench" "$build/cli/kaleidozyklus-export"
 
 echo
 "$build/bench/window_bench" --seconds 5 2>&1 | grep -v propagateSizeHints

@@ -61,14 +61,14 @@ TEST(PictureOption, RefusesBadValuesInOneLine) {
           "e.png"},
          "--picture: at most 4 pictures; a fifth was 'e.png'"},
         {{"--picture", "me@2x.png"},
-         "--picture: 'me@2x.png': '2x.png' after the last '@' is no turning angle; a name with "
-         "'@' in it needs one after it, as in 'me@2x.png@0'"},
+         "--picture: 'me@2x.png': '2x.png' after the last '@' is no turning angle (a whole number "
+         "of degrees); a name with '@' in it needs one after it, as in 'me@2x.png@0'"},
         {{"--picture", "sun.png@"},
-         "--picture: 'sun.png@': '' after the last '@' is no turning angle; a name with '@' in "
-         "it needs one after it, as in 'sun.png@@0'"},
+         "--picture: 'sun.png@': '' after the last '@' is no turning angle (a whole number of "
+         "degrees); a name with '@' in it needs one after it, as in 'sun.png@@0'"},
         {{"--picture", "sun.png@1e3"},
-         "--picture: 'sun.png@1e3': '1e3' after the last '@' is no turning angle; a name with "
-         "'@' in it needs one after it, as in 'sun.png@1e3@0'"},
+         "--picture: 'sun.png@1e3': '1e3' after the last '@' is no turning angle (a whole number "
+         "of degrees); a name with '@' in it needs one after it, as in 'sun.png@1e3@0'"},
         {{"--picture", "sun.png@12.5"},
          "--picture turning angle: '12.5' must be a whole number of degrees"},
         {{"--picture", "sun.png@-7,5"},

@@ -105,6 +105,18 @@ if command -v convert >/dev/null; then
     convert "$work/picture.png" -quality 85 "$work/picture.jpg"
     pictures="$pictures --picture $work/picture.jpg@120"
     windowsPictures="$windowsPictures --picture Z:$work/picture.jpg@120"
+    # A photo as a phone stores it: large, so that it is decoded at a
+    # fraction of its size, and lying on its side with an EXIF orientation
+    # (6: turn a quarter clockwise) put in right after the JPEG's start.
+    convert "$work/picture.png" -resize 2400x1800! -quality 85 "$work/large.jpg"
+    {
+        head -c 2 "$work/large.jpg"
+        printf '\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08'
+        printf '\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00\x00\x00\x00\x00'
+        tail -c +3 "$work/large.jpg"
+    } >"$work/phone.jpg"
+    pictures="$pictures --picture $work/phone.jpg@240"
+    windowsPictures="$windowsPictures --picture Z:$work/phone.jpg@240"
 fi
 for ring in "--count 12" "--rigid --count 8 --zoom -2" "--ring moebius --count 9 --zoom -1"; do
     for format in png svg; do
