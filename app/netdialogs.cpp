@@ -79,7 +79,7 @@ askForFacePicturesAgain(QWidget* parent, const std::vector<WindowPicture>& curre
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return rows->pictures();
+    return rows->rows();
 }
 
 std::optional<NetChoice> askForNetChoice(QWidget* parent, const NetDialogInput& input) {

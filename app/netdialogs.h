@@ -40,6 +40,8 @@ struct NetDialogInput {
     std::optional<bool> printerLetter;
 };
 
+// "Bilder auf den Flächen …": its rows as they stand when accepted, empty
+// ones too.
 using FacePicturesChooser = std::function<std::optional<std::vector<WindowPicture>>(
     QWidget* parent, const std::vector<WindowPicture>& current)>;
 // The same dialog once more after a picture could not be read: the rows

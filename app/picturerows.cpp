@@ -39,6 +39,26 @@ std::vector<PictureChoice> pictureChoices(const std::vector<WindowPicture>& pict
     return choices;
 }
 
+std::vector<WindowPicture> filledRows(const std::vector<WindowPicture>& rows) {
+    std::vector<WindowPicture> filled;
+    for (const WindowPicture& row : rows) {
+        const QString path = row.path.trimmed();
+        if (!path.isEmpty()) {
+            filled.push_back({path, row.turn});
+        }
+    }
+    return filled;
+}
+
+int rowOfFilled(const std::vector<WindowPicture>& rows, int filled) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (!rows[row].path.trimmed().isEmpty() && filled-- == 0) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
 std::int32_t defaultPictureTurn(int row) {
     return (row * QuarterTurn) % DegreesPerTurn;
 }
@@ -86,15 +106,12 @@ void PictureRows::setPictures(const std::vector<WindowPicture>& pictures) {
     }
 }
 
-std::vector<WindowPicture> PictureRows::pictures() const {
-    std::vector<WindowPicture> chosen;
+std::vector<WindowPicture> PictureRows::rows() const {
+    std::vector<WindowPicture> rows;
     for (const Row& r : m_rows) {
-        const QString path = r.path->text().trimmed();
-        if (!path.isEmpty()) {
-            chosen.push_back({path, r.turn->value()});
-        }
+        rows.push_back({r.path->text(), r.turn->value()});
     }
-    return chosen;
+    return rows;
 }
 
 void PictureRows::markUnreadable(int row) {

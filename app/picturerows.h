@@ -29,6 +29,11 @@ inline constexpr int PictureRowCount = 4;
 // The exporter's form of the chosen pictures (paths as UTF-8).
 std::vector<PictureChoice> pictureChoices(const std::vector<WindowPicture>& pictures);
 
+// The rows that name a file, top to bottom, their names trimmed.
+std::vector<WindowPicture> filledRows(const std::vector<WindowPicture>& rows);
+// The row of `rows` that holds filled row `filled`, or -1.
+int rowOfFilled(const std::vector<WindowPicture>& rows, int filled);
+
 // Picture k is shown at 90 k degrees unless the user picks another angle.
 std::int32_t defaultPictureTurn(int row);
 
@@ -39,8 +44,11 @@ public:
 
     // Rows from the top; more than four are dropped, missing ones cleared.
     void setPictures(const std::vector<WindowPicture>& pictures);
+    // All rows as they stand, empty ones too, so that a dialog shown again
+    // keeps its gaps.
+    std::vector<WindowPicture> rows() const;
     // The rows with a file, top to bottom.
-    std::vector<WindowPicture> pictures() const;
+    std::vector<WindowPicture> pictures() const { return filledRows(rows()); }
     // Marks the row whose file could not be read, and puts the focus on it,
     // until its file is changed.
     void markUnreadable(int row);

@@ -192,11 +192,12 @@ bool Tfkaleido::picturePlacementPending() const {
 }
 
 void Tfkaleido::chooseFacePictures() {
-    std::optional<std::vector<WindowPicture>> chosen = ChooseFacePictures(this, m_pictures);
+    // The dialog gives its rows as they stand, gaps too, and gets them back so.
+    std::optional<std::vector<WindowPicture>> rows = ChooseFacePictures(this, m_pictures);
     int unreadable = -1;
-    while (chosen && !readFacePictures(*chosen, unreadable)) {
+    while (rows && !readFacePictures(filledRows(*rows), unreadable)) {
         waitForBox(this);
-        chosen = ChooseFacePicturesAgain(this, *chosen, unreadable);
+        rows = ChooseFacePicturesAgain(this, *rows, rowOfFilled(*rows, unreadable));
     }
 }
 

@@ -36,40 +36,64 @@ protected:
 };
 
 TEST_F(PictureReadingTest, TheDialogComesBackWithItsRowsAndTheBadOneMarked) {
-    const std::vector<WindowPicture> chosen{{picture, 0}, {file("missing.png"), 90}};
-    window->ChooseFacePictures = [&](QWidget*, const std::vector<WindowPicture>&) {
-        return std::optional(chosen);
+    struct Case {
+        const char* what;
+        std::vector<WindowPicture> rows;
+        int bad; // the row of the file that cannot be read
     };
-    std::vector<std::vector<WindowPicture>> offered;
-    std::vector<int> marked;
-    window->ChooseFacePicturesAgain = [&](QWidget*, const std::vector<WindowPicture>& rows,
-                                          int unreadable) {
-        offered.push_back(rows);
-        marked.push_back(unreadable);
-        // The second time the user takes the bad one out.
-        return offered.size() == 1 ? std::optional(rows) : std::nullopt;
+    const std::vector<Case> table{
+        {"rows one after the other", {{picture, 0}, {file("missing.png"), 90}}, 1},
+        // The gaps stay where they were and the mark is on the bad file's row.
+        {"rows with gaps",
+         {{QString(), 0}, {picture, 90}, {QStringLiteral("  "), 180}, {file("missing.png"), 270}},
+         3},
     };
-    // The user reads each box and closes it; the dialog waits for that.
-    QStringList said;
-    QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, [&] {
-        for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
-            if (box->isVisible()) {
-                said << box->text();
-                box->close();
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        window->ChooseFacePictures = [&](QWidget*, const std::vector<WindowPicture>&) {
+            return std::optional(c.rows);
+        };
+        std::vector<std::vector<WindowPicture>> offered;
+        std::vector<int> marked;
+        window->ChooseFacePicturesAgain = [&](QWidget*, const std::vector<WindowPicture>& rows,
+                                              int unreadable) {
+            offered.push_back(rows);
+            marked.push_back(unreadable);
+            // The second time the user takes the bad one out.
+            return offered.size() == 1 ? std::optional(rows) : std::nullopt;
+        };
+        // The user reads each box and closes it; the dialog waits for that.
+        QStringList said;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+                if (box->isVisible()) {
+                    said << box->text();
+                    box->close();
+                }
             }
-        }
-    });
-    reader.start(10);
-    window->chooseFacePictures();
-    reader.stop();
-    ASSERT_EQ(offered.size(), 2u);
-    EXPECT_EQ(offered[0], chosen);
-    EXPECT_EQ(offered[1], chosen);
-    EXPECT_EQ(marked, (std::vector<int>{1, 1}));
-    ASSERT_EQ(said.size(), 2);
-    EXPECT_TRUE(said[0].contains(file("missing.png"))) << said[0].toStdString();
-    EXPECT_TRUE(window->facePictures().empty());
+        });
+        reader.start(10);
+        window->chooseFacePictures();
+        reader.stop();
+        ASSERT_EQ(offered.size(), 2u);
+        EXPECT_EQ(offered[0], c.rows);
+        EXPECT_EQ(offered[1], c.rows);
+        EXPECT_EQ(marked, (std::vector<int>{c.bad, c.bad}));
+        ASSERT_EQ(said.size(), 2);
+        EXPECT_TRUE(said[0].contains(file("missing.png"))) << said[0].toStdString();
+        EXPECT_TRUE(window->facePictures().empty());
+    }
+}
+
+TEST(PictureRowsMark, RowsKeepTheirGapsAndPicturesSkipThem) {
+    PictureRows rows;
+    rows.setPictures({{QString(), 0}, {QStringLiteral(" b.png "), 45}});
+    EXPECT_EQ(
+        rows.rows(),
+        (std::vector<WindowPicture>{
+            {QString(), 0}, {QStringLiteral(" b.png "), 45}, {QString(), 180}, {QString(), 270}}));
+    EXPECT_EQ(rows.pictures(), (std::vector<WindowPicture>{{QStringLiteral("b.png"), 45}}));
 }
 
 TEST(PictureRowsMark, TheMarkStaysUntilTheFileIsChanged) {
