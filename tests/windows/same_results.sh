@@ -111,8 +111,9 @@ if command -v convert >/dev/null; then
     convert "$work/picture.png" -resize 2400x1800! -quality 85 "$work/large.jpg"
     {
         head -c 2 "$work/large.jpg"
-        printf '\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08'
-        printf '\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00\x00\x00\x00\x00'
+        # (Octal escapes: a POSIX printf knows no others.)
+        printf '\377\341\000\042Exif\000\000MM\000\052\000\000\000\010'
+        printf '\000\001\001\022\000\003\000\000\000\001\000\006\000\000\000\000\000\000'
         tail -c +3 "$work/large.jpg"
     } >"$work/phone.jpg"
     pictures="$pictures --picture $work/phone.jpg@240"
