@@ -35,8 +35,7 @@ QImage enlargedPicture(const QImage& picture, int width, int height) {
             const auto clamped = static_cast<std::int64_t>(std::clamp<Wide>(at, 0, last));
             const std::int64_t texel = clamped >> StepBits;
             found[static_cast<std::size_t>(i)] = {
-                texel, std::min<std::int64_t>(texel + 1, from - 1),
-                static_cast<std::uint32_t>((clamped >> FractionShift) & 0xff)};
+                texel, std::min<std::int64_t>(texel + 1, from - 1), texelblend::fraction(clamped)};
         }
         return found;
     };

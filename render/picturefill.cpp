@@ -44,8 +44,7 @@ public:
     // False only for corners far outside any picture.
     bool at(std::int64_t x, std::int64_t y, Along& out) {
         if (!begun_) {
-            value_ = floorDiv((Wide{n_.a} * x + Wide{n_.b} * y + n_.c) << (StepBits - CornerBits),
-                              Wide{d_});
+            value_ = exactAt(x, y);
             begun_ = true;
         } else {
             value_ += down_ * (y - y_) + across_ * (x - x_);
@@ -64,9 +63,7 @@ public:
     // exact one, and no row needs 128 bits or a check.
     Along inside(std::int64_t x, std::int64_t y) {
         if (!begun_) {
-            value_ = floorDiv((Wide{n_.a} * x + Wide{n_.b} * y + n_.c) << (StepBits - CornerBits),
-                              Wide{d_});
-            quick_ = static_cast<std::uint64_t>(value_);
+            quick_ = static_cast<std::uint64_t>(exactAt(x, y));
             begun_ = true;
         } else {
             quick_ += static_cast<std::uint64_t>(down_) * static_cast<std::uint64_t>(y - y_) +
@@ -78,6 +75,11 @@ public:
     }
 
 private:
+    Wide exactAt(std::int64_t x, std::int64_t y) const {
+        return floorDiv((Wide{n_.a} * x + Wide{n_.b} * y + n_.c) << (StepBits - CornerBits),
+                        Wide{d_});
+    }
+
     Linear n_;
     std::int64_t d_;
     Wide across_ = 0;
