@@ -4,6 +4,7 @@
 #include "ukaleido.h"
 
 #include "animationstep.h"
+#include "fillcrew.h"
 #include "framepainter.h"
 #include "paintbox.h"
 #include "panellayout.h"
@@ -34,11 +35,16 @@ namespace {
 constexpr int AnimationIntervalMs = 10;
 
 // The animation redraws a hundred times a second at one size: the pictures
-// come from a pool instead of fresh memory each time.
+// come from a pool instead of fresh memory each time, and the faces that
+// carry pictures share their pixels among the machine's threads.
 FramePainter pooledPainter() {
     auto pool = std::make_shared<PicturePool>();
-    return
-        [pool](const Frame& frame, const FaceImages& images) { return pool->paint(frame, images); };
+    auto crew = std::make_shared<FillCrew>();
+    return [pool, crew](const Frame& frame, const FaceImages& images) {
+        FaceImages shared = images;
+        shared.crew = crew.get();
+        return pool->paint(frame, shared);
+    };
 }
 
 // One line in the outline's navy, centred on the picture, in the window's

@@ -5,6 +5,7 @@
 // memory, which on some machines is most of it.
 #include "drawingpass.h"
 #include "faceplacement.h"
+#include "fillcrew.h"
 #include "framepainter.h"
 #include "kaleidomodel.h"
 #include "offscreen.h"
@@ -189,7 +190,7 @@ QImage photographSized() {
 
 // Paint with four photograph-sized pictures on the faces, placed and
 // resampled for the view once, as the window does, before the timing.
-void PicturePaintOnly(benchmark::State& state, Surface s) {
+void PicturePaintOnly(benchmark::State& state, Surface s, FillCrew* crew) {
     const auto frame = frameFor(s);
     ExportSettings settings;
     settings.width = s.width;
@@ -205,9 +206,23 @@ void PicturePaintOnly(benchmark::State& state, Surface s) {
     image.fill(Qt::white);
     const FaultCounter faults(state);
     for (auto _ : state) {
-        paintFaces(*frame, image, faceImagesOf(&pictures));
+        FaceImages images = faceImagesOf(&pictures);
+        images.crew = crew;
+        paintFaces(*frame, image, images);
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+void PicturePaintAlone(benchmark::State& state, Surface s) {
+    PicturePaintOnly(state, s, nullptr);
+}
+
+// The same with the faces' pixels shared among the machine's threads, as
+// the window shares them.
+void PicturePaintShared(benchmark::State& state, Surface s) {
+    FillCrew crew;
+    state.counters["threads"] = crew.size();
+    PicturePaintOnly(state, s, &crew);
 }
 
 // One animation tick of the real window with a drawing surface of this size:
@@ -284,7 +299,8 @@ void registerSized() {
         add("Floor", Floor);
         add("WarmFloor", WarmFloor);
         add("Paint", PaintOnly);
-        add("PicturePaint", PicturePaintOnly);
+        add("PicturePaint", PicturePaintAlone);
+        add("SharedPicturePaint", PicturePaintShared);
         add("Redraw", TurningRingRedraw);
         add("PictureRedraw", PictureRedraw);
         add("RigidRedraw", RigidRingRedraw);

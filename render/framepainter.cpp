@@ -1,5 +1,6 @@
 #include "framepainter.h"
 
+#include "fillcrew.h"
 #include "picturefill.h"
 
 #include <QPainter>
@@ -25,6 +26,7 @@ namespace {
 struct Piece {
     std::span<const QImage> levels;
     const FacePicture* corners = nullptr;
+    FillCrew* crew = nullptr;
 };
 
 // The piece of picture a drawn face shows, if any. Faces clipped by the
@@ -42,7 +44,7 @@ std::optional<Piece> pieceFor(const FaceImages& images, const DrawnFace& face) {
     if (levels.empty() || levels.front().isNull() || !pictureToFace(face, piece)) {
         return std::nullopt;
     }
-    return Piece{levels, &piece};
+    return Piece{levels, &piece, images.crew};
 }
 
 // The picture covers every pixel the face's polygon would fill; only where
@@ -52,11 +54,11 @@ void paintPicturedFace(QPainter& painter, QImage& image, const DrawnFace& face,
                        const QPoint* corners, const QColor& shade, const Piece& piece,
                        const QPen& outline) {
     const std::array<PixelPoint, 3> pixels{face.corners[0], face.corners[1], face.corners[2]};
-    if (!fillTriangleFromLevels(image, pixels, piece.levels, piece.corners->corners)) {
+    if (!fillTriangleFromLevels(image, pixels, piece.levels, piece.corners->corners, piece.crew)) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(shade);
         painter.drawPolygon(corners, 3);
-        fillTriangleFromLevels(image, pixels, piece.levels, piece.corners->corners);
+        fillTriangleFromLevels(image, pixels, piece.levels, piece.corners->corners, piece.crew);
         painter.setPen(outline);
     }
     painter.setBrush(Qt::NoBrush);
@@ -81,6 +83,9 @@ void paintFaces(const Frame& frame, QImage& image, const FaceImages& given) {
             }
         }
         images.levels = converted;
+    }
+    if (images.crew != nullptr && images.faces != nullptr) {
+        images.crew->standBy();
     }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);

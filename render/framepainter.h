@@ -17,15 +17,19 @@
 
 namespace kaleido {
 
+class FillCrew;
+
 // What the faces of a frame show besides their shades: the pictures chosen
 // (in their order), laid onto the faces as `faces` places them
 // (mapFacePictures for the frame's ring and elevation). The default shows
 // none. Each picture comes as its levels: the picture itself, then any
 // number of the same averaged down by halves (fillTriangleFromLevels), for
 // the faces that show it compressed; a picture alone is a list of one.
+// A crew, where one is given, shares the large faces' pixels.
 struct FaceImages {
     std::span<const std::vector<QImage>> levels;
     const FacePictures* faces = nullptr;
+    FillCrew* crew = nullptr;
 };
 
 // A new 32-bit image of the frame's size, white, with the frame painted on it.

@@ -2,7 +2,10 @@
 #include "texelblend.h"
 #include "texelruns.h"
 
+#include "fillcrew.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -367,6 +370,110 @@ bool samplesInside(const std::array<PicturePoint, 3>& t, const Walk& u, const Wa
     return holds(reachU, 0, width - 1) && holds(reachV, 0, height - 1);
 }
 
+// Paints rows of one triangle from one picture. A copy paints other rows
+// with the same walks, begun where this one began.
+struct RowPainter {
+    Walk u;
+    Walk v;
+    Texels source;
+    uchar* target;
+    qsizetype stride;
+    bool smooth;
+    bool inside;
+    bool whole = true;
+
+    void paint(std::int64_t y, std::int64_t from, std::int64_t to) {
+        auto* out = reinterpret_cast<QRgb*>(target + y * stride) + from;
+        if (inside) {
+            const Along su = u.inside(from, y);
+            const Along sv = v.inside(from, y);
+            if (smooth) {
+                smoothRun(source, {su.start - HalfTexel, su.step}, {sv.start - HalfTexel, sv.step},
+                          to - from + 1, out);
+            } else {
+                nearestRun(source, su, sv, to - from + 1, out);
+            }
+            return;
+        }
+        Along su;
+        Along sv;
+        if (!u.at(from, y, su) || !v.at(from, y, sv)) {
+            whole = false;
+            return;
+        }
+        const bool painted = smooth ? smoothRow(source, su, sv, to - from + 1, out)
+                                    : nearestRow(source, su, sv, to - from + 1, out);
+        whole = whole && painted;
+    }
+};
+
+// This row's pixels, by their corners and by their centres; false for a
+// row with none. A sliver thinner than a pixel may leave the two apart.
+struct RowSpans {
+    std::int64_t cornersFrom = 0;
+    std::int64_t cornersTo = 0;
+    std::int64_t centresFrom = 0;
+    std::int64_t centresTo = 0;
+    bool byCorners = false;
+    bool byCentres = false;
+};
+
+class TriangleRows {
+public:
+    TriangleRows(const std::array<Edge, 3>& edges, const std::array<Edge, 3>& centres,
+                 std::int64_t top, std::int64_t right)
+        : corners_(edges, top), centres_(centres, top), right_(right) {}
+
+    RowSpans next() {
+        RowSpans row{0, right_, 0, right_};
+        row.byCorners = corners_.next(row.cornersFrom, row.cornersTo);
+        row.byCentres = centres_.next(row.centresFrom, row.centresTo);
+        return row;
+    }
+
+private:
+    Spans corners_;
+    Spans centres_;
+    std::int64_t right_;
+};
+
+void paintRows(RowPainter& painter, const std::array<Edge, 3>& edges,
+               const std::array<Edge, 3>& centres, std::int64_t top, std::int64_t bottom,
+               std::int64_t right) {
+    TriangleRows rows(edges, centres, top, right);
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        const RowSpans row = rows.next();
+        if (row.byCorners && row.byCentres && row.centresFrom <= row.cornersTo + 1 &&
+            row.cornersFrom <= row.centresTo + 1) {
+            painter.paint(y, std::min(row.cornersFrom, row.centresFrom),
+                          std::max(row.cornersTo, row.centresTo));
+            continue;
+        }
+        if (row.byCorners) {
+            painter.paint(y, row.cornersFrom, row.cornersTo);
+        }
+        if (row.byCentres) {
+            painter.paint(y, row.centresFrom, row.centresTo);
+        }
+    }
+}
+
+// The first row from `top` with a pixel to paint, or `bottom`.
+std::int64_t firstRow(const std::array<Edge, 3>& edges, const std::array<Edge, 3>& centres,
+                      std::int64_t top, std::int64_t bottom, std::int64_t right) {
+    TriangleRows rows(edges, centres, top, right);
+    for (std::int64_t y = top; y < bottom; ++y) {
+        const RowSpans row = rows.next();
+        if (row.byCorners || row.byCentres) {
+            return y;
+        }
+    }
+    return bottom;
+}
+
+// A helper wakes for at least so many pixels of a triangle.
+constexpr std::int64_t PixelsPerPart = 16384;
+
 } // namespace
 
 bool fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
@@ -376,7 +483,7 @@ bool fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& cor
 
 bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corners,
                             std::span<const QImage> levels,
-                            const std::array<PicturePoint, 3>& texels) {
+                            const std::array<PicturePoint, 3>& texels, FillCrew* crew) {
     if (levels.empty() || image.isNull() || !isFourBytes(image)) {
         return false;
     }
@@ -447,53 +554,35 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
         std::min<std::int64_t>(image.height() - 1, std::max({p[0].y, p[1].y, p[2].y}));
     const std::int64_t right = image.width() - 1;
     const bool inside = samplesInside(t, walkU, walkV, smooth, source, bottom - top + 1, right + 1);
-    bool whole = true;
-    const auto paintRow = [&](std::int64_t y, std::int64_t from, std::int64_t to) {
-        auto* out = reinterpret_cast<QRgb*>(target + y * targetStride) + from;
-        if (inside) {
-            const Along su = walkU.inside(from, y);
-            const Along sv = walkV.inside(from, y);
-            if (smooth) {
-                smoothRun(source, {su.start - HalfTexel, su.step}, {sv.start - HalfTexel, sv.step},
-                          to - from + 1, out);
-            } else {
-                nearestRun(source, su, sv, to - from + 1, out);
-            }
-            return;
-        }
-        Along su;
-        Along sv;
-        if (!walkU.at(from, y, su) || !walkV.at(from, y, sv)) {
-            whole = false;
-            return;
-        }
-        const bool painted = smooth ? smoothRow(source, su, sv, to - from + 1, out)
-                                    : nearestRow(source, su, sv, to - from + 1, out);
-        whole = whole && painted;
+    RowPainter painter{walkU, walkV, source, target, targetStride, smooth, inside};
+    const std::array<Edge, 3> centres = atCentres(edges);
+    const auto rows = [&](RowPainter& on, std::int64_t from, std::int64_t to) {
+        paintRows(on, edges, centres, from, to, right);
     };
-    Spans cornerSpans(edges, top);
-    Spans centreSpans(atCentres(edges), top);
-    for (std::int64_t y = top; y <= bottom; ++y) {
-        std::int64_t cornersFrom = 0;
-        std::int64_t cornersTo = right;
-        std::int64_t centresFrom = 0;
-        std::int64_t centresTo = right;
-        const bool byCorners = cornerSpans.next(cornersFrom, cornersTo);
-        const bool byCentres = centreSpans.next(centresFrom, centresTo);
-        if (byCorners && byCentres && centresFrom <= cornersTo + 1 &&
-            cornersFrom <= centresTo + 1) {
-            paintRow(y, std::min(cornersFrom, centresFrom), std::max(cornersTo, centresTo));
-            continue;
-        }
-        // A sliver thinner than a pixel: the two rules' spans may lie apart.
-        if (byCorners) {
-            paintRow(y, cornersFrom, cornersTo);
-        }
-        if (byCentres) {
-            paintRow(y, centresFrom, centresTo);
-        }
+    // Rows apart: the walks begin at the first painted row, and each copy
+    // of them steps from there exactly as one walk down all rows would.
+    const std::int64_t pixels = std::min<std::int64_t>(d / 2, (bottom - top + 1) * (right + 1));
+    const std::int64_t parts =
+        crew == nullptr ? 1 : std::min<std::int64_t>(pixels / PixelsPerPart, crew->size() * 4);
+    if (parts <= 1) {
+        rows(painter, top, bottom);
+        return painter.whole;
     }
-    return whole;
+    const std::int64_t first = firstRow(edges, centres, top, bottom, right);
+    rows(painter, top, first);
+    if (first >= bottom) {
+        return painter.whole;
+    }
+    const std::int64_t rest = bottom - first;
+    std::atomic<bool> whole = painter.whole;
+    crew->run(parts, [&](std::int64_t part) {
+        RowPainter own = painter;
+        rows(own, first + 1 + rest * part / parts, first + rest * (part + 1) / parts);
+        if (!own.whole) {
+            whole.store(false);
+        }
+    });
+    return whole.load();
 }
 
 } // namespace kaleido

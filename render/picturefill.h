@@ -21,6 +21,8 @@
 
 namespace kaleido {
 
+class FillCrew;
+
 // `picture` and `image` must be Format_RGB32 (or ARGB32, read as opaque);
 // `texels` are where the triangle's corners fall in the picture, in picture
 // pixels (0..width, 0..height). False when not all of it was painted: a
@@ -33,10 +35,11 @@ bool fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& cor
 // or across, moves at most one and a half texels (or from the coarsest, if
 // none): levels[0] is the picture and `texels` lie in it; level k shows it
 // at 1 / 2^k of its size (halvedLevels makes such levels), and the corners
-// are scaled so.
+// are scaled so. With a crew, a large triangle's rows are shared among its
+// threads, to the same bytes.
 bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corners,
                             std::span<const QImage> levels,
-                            const std::array<PicturePoint, 3>& texels);
+                            const std::array<PicturePoint, 3>& texels, FillCrew* crew = nullptr);
 
 // `picture` made `width` x `height` (each at least its own side), every
 // pixel blended as the fill blends from the four texels around its centre.

@@ -3,7 +3,9 @@
 #include "drawingpass.h"
 #include "drawnfaces.h"
 #include "faceplacement.h"
+#include "fillcrew.h"
 #include "framepainter.h"
+#include "paintedpictures.h"
 #include "picturefill.h"
 #include "rigidring.h"
 #include "ringmodel.h"
@@ -297,6 +299,62 @@ TEST(PictureFill, ARimReadsAsTheRimRepeatedAroundThePicture) {
                                     << corners[0].y << ") (" << corners[1].x << "," << corners[1].y
                                     << ") (" << corners[2].x << "," << corners[2].y << ")";
     }
+}
+
+// A crew shares a large triangle's rows among threads that each walk from
+// where the first row began: the bytes and the answer must be those of one
+// thread, from pictures shown at one texel a pixel, shrunk through the
+// levels, magnified, across their rims and far past them.
+TEST(PictureFill, ACrewPaintsWhatOneThreadPaints) {
+    struct Case {
+        const char* name;
+        int pictureSide;
+        double low; // the texels' corners, in pictures of the side
+        double high;
+    };
+    const std::vector<Case> cases{
+        {"one texel a pixel", 700, 0, 700},
+        {"shrunk", 2400, 0, 2400},
+        {"magnified", 40, 0, 40},
+        {"across the rims", 300, -150, 450},
+        {"far past the rims", 64, -1e15, 1e15},
+    };
+    FillCrew crew(3);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> at(-150, 850);
+    for (const Case& c : cases) {
+        const std::vector<QImage> levels = halvedLevels(gradient(c.pictureSide, c.pictureSide));
+        std::uniform_real_distribution<double> texel(c.low, c.high);
+        for (int n = 0; n < 60; ++n) {
+            const std::array<PixelPoint, 3> corners{
+                {{at(random), at(random)}, {at(random), at(random)}, {at(random), at(random)}}};
+            const std::array<PicturePoint, 3> texels{{{texel(random), texel(random)},
+                                                      {texel(random), texel(random)},
+                                                      {texel(random), texel(random)}}};
+            QImage alone(700, 600, QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            QImage shared = alone.copy();
+            const bool whole = fillTriangleFromLevels(alone, corners, levels, texels);
+            EXPECT_EQ(whole, fillTriangleFromLevels(shared, corners, levels, texels, &crew));
+            ASSERT_EQ(alone, shared) << c.name << ", triangle " << n;
+        }
+    }
+}
+
+// The painter hands the crew to every face that carries a picture.
+TEST(PicturePainter, ACrewPaintsTheFrameOneThreadPaints) {
+    KaleidoModel m;
+    kaleidober(m, 12, 120, 25);
+    const std::vector<std::vector<QImage>> pictures{halvedLevels(gradient(900, 700)),
+                                                    {gradient(120, 80)}};
+    const std::vector<PictureFrame> frames{{900, 700, 0}, {120, 80, 90}};
+    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
+    Frame frame;
+    Paintwmf(m, {60, 0.4, 1600, 1200}, frame);
+    FillCrew crew(2);
+    FaceImages shared{pictures, &faces};
+    shared.crew = &crew;
+    EXPECT_EQ(paintFrame(frame, shared), paintFrame(frame, {pictures, &faces}));
 }
 
 TEST(PicturePainter, FacesWithoutPicturesPaintAsWithoutAny) {
