@@ -28,6 +28,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kaleido {
@@ -228,8 +229,9 @@ void PicturePaintShared(benchmark::State& state, Surface s) {
 // One animation tick of the real window with a drawing surface of this size:
 // the next angle into the spin edit, whose change redraws (build, compose,
 // picture, paint, present onto the backing store).
-void WholeRedraw(benchmark::State& state, Surface s, RingModel ring, bool pictures = false) {
-    Tfkaleido window;
+void WholeRedraw(benchmark::State& state, Surface s, RingModel ring, bool pictures = false,
+                 FramePainter painter = {}) {
+    Tfkaleido window(std::move(painter));
     window.RigidAction->setChecked(ring == RingModel::Rigid);
     window.MoebiusAction->setChecked(ring == RingModel::Moebius);
     const QTemporaryDir folder;
@@ -279,6 +281,18 @@ void PictureRedraw(benchmark::State& state, Surface s) {
     WholeRedraw(state, s, RingModel::Classic, true);
 }
 
+// And with every face painted on the calling thread alone, as on a machine
+// of one core: what sharing the faces among threads gains.
+void LonePictureRedraw(benchmark::State& state, Surface s) {
+    auto pool = std::make_shared<PicturePool>();
+    WholeRedraw(state, s, RingModel::Classic, true,
+                [pool](const Frame& frame, const FaceImages& images) {
+                    FaceImages alone = images;
+                    alone.crew = nullptr;
+                    return pool->paint(frame, alone);
+                });
+}
+
 // The same tick with "Starre Tetraeder" on, beside it for comparison.
 void RigidRingRedraw(benchmark::State& state, Surface s) {
     WholeRedraw(state, s, RingModel::Rigid);
@@ -303,6 +317,7 @@ void registerSized() {
         add("SharedPicturePaint", PicturePaintShared);
         add("Redraw", TurningRingRedraw);
         add("PictureRedraw", PictureRedraw);
+        add("LonePictureRedraw", LonePictureRedraw);
         add("RigidRedraw", RigidRingRedraw);
         add("MoebiusRedraw", MoebiusRingRedraw);
     }

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace kaleido {
 namespace {
 
@@ -19,11 +23,23 @@ void pause() {
 #endif
 }
 
+// The processors this process may run on: fewer than the machine's where
+// it is bound to some, and then helpers beyond them would only spin.
+unsigned processorsOurs() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+
 } // namespace
 
 int FillCrew::helpersForThisMachine() {
-    const unsigned threads = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(threads, 1u, 4u)) - 1;
+    return static_cast<int>(std::clamp(processorsOurs(), 1u, 4u)) - 1;
 }
 
 FillCrew::FillCrew(int helpers) {

@@ -65,6 +65,22 @@ void paintPicturedFace(QPainter& painter, QImage& image, const DrawnFace& face,
     painter.drawPolygon(corners, 3);
 }
 
+// Wakes the crew while the first faces are painted, if a later one is large
+// enough to share: helpers woken only when it comes would miss most of it.
+void wakeCrewFor(const Frame& frame, const FaceImages& images, const QImage& image) {
+    if (images.crew == nullptr) {
+        return;
+    }
+    for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
+        const DrawnFace& face = frame.faces[i];
+        if (face.cornerCount == 3 && pieceFor(images, face) &&
+            sharedByCrew({face.corners[0], face.corners[1], face.corners[2]}, image, images.crew)) {
+            images.crew->standBy();
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void paintFaces(const Frame& frame, QImage& image, const FaceImages& given) {
@@ -84,9 +100,7 @@ void paintFaces(const Frame& frame, QImage& image, const FaceImages& given) {
         }
         images.levels = converted;
     }
-    if (images.crew != nullptr && images.faces != nullptr) {
-        images.crew->standBy();
-    }
+    wakeCrewFor(frame, images, image);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPen outline(toQColor(OutlineColour), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);

@@ -471,10 +471,39 @@ std::int64_t firstRow(const std::array<Edge, 3>& edges, const std::array<Edge, 3
     return bottom;
 }
 
-// A helper wakes for at least so many pixels of a triangle.
-constexpr std::int64_t PixelsPerPart = 16384;
+// A triangle of fewer pixels costs more to hand over than to paint. Larger
+// ones go in parts of so many pixels, small enough that helpers who join
+// late still find some.
+constexpr std::int64_t SharedFrom = 65536;
+constexpr std::int64_t PixelsPerPart = 8192;
+
+// About the pixels a triangle of twice the area `doubleArea` paints within
+// rows top .. bottom of an image `width` wide.
+std::int64_t pixelsOf(std::int64_t doubleArea, std::int64_t top, std::int64_t bottom,
+                      std::int64_t width) {
+    return std::min<std::int64_t>(doubleArea / 2,
+                                  std::max<std::int64_t>(0, bottom - top + 1) * width);
+}
+
+// The parts a crew shares a triangle of so many pixels in; 1 is the caller
+// alone.
+std::int64_t partsFor(std::int64_t pixels, const FillCrew* crew) {
+    if (crew == nullptr || crew->size() <= 1 || pixels < SharedFrom) {
+        return 1;
+    }
+    return std::min<std::int64_t>(pixels / PixelsPerPart, std::int64_t{crew->size()} * 8);
+}
 
 } // namespace
+
+bool sharedByCrew(const std::array<PixelPoint, 3>& p, const QImage& image, const FillCrew* crew) {
+    const std::int64_t d = std::int64_t{p[1].x - p[0].x} * (p[2].y - p[0].y) -
+                           std::int64_t{p[2].x - p[0].x} * (p[1].y - p[0].y);
+    const auto top = std::max<std::int64_t>(0, std::min({p[0].y, p[1].y, p[2].y}));
+    const auto bottom =
+        std::min<std::int64_t>(image.height() - 1, std::max({p[0].y, p[1].y, p[2].y}));
+    return partsFor(pixelsOf(d < 0 ? -d : d, top, bottom, image.width()), crew) > 1;
+}
 
 bool fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
                              const QImage& picture, const std::array<PicturePoint, 3>& texels) {
@@ -561,9 +590,7 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     };
     // Rows apart: the walks begin at the first painted row, and each copy
     // of them steps from there exactly as one walk down all rows would.
-    const std::int64_t pixels = std::min<std::int64_t>(d / 2, (bottom - top + 1) * (right + 1));
-    const std::int64_t parts =
-        crew == nullptr ? 1 : std::min<std::int64_t>(pixels / PixelsPerPart, crew->size() * 4);
+    const std::int64_t parts = partsFor(pixelsOf(d, top, bottom, right + 1), crew);
     if (parts <= 1) {
         rows(painter, top, bottom);
         return painter.whole;

@@ -41,6 +41,11 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
                             std::span<const QImage> levels,
                             const std::array<PicturePoint, 3>& texels, FillCrew* crew = nullptr);
 
+// Whether `crew` would share the rows of a triangle with these corners on
+// `image`: one large enough to pay for waking its helpers.
+bool sharedByCrew(const std::array<PixelPoint, 3>& corners, const QImage& image,
+                  const FillCrew* crew);
+
 // `picture` made `width` x `height` (each at least its own side), every
 // pixel blended as the fill blends from the four texels around its centre.
 // Null when there is no memory for it.
