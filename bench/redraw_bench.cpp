@@ -276,7 +276,9 @@ void TurningRingRedraw(benchmark::State& state, Surface s) {
 }
 
 // The same tick with four photograph-sized pictures on the faces: after the
-// first, each tick only maps the pictures the placement prepared.
+// first, each tick only maps the pictures the placement prepared, and the
+// window shares its large faces' rows among up to four of the threads the
+// process may run on.
 void PictureRedraw(benchmark::State& state, Surface s) {
     WholeRedraw(state, s, RingModel::Classic, true);
 }
