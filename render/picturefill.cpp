@@ -477,12 +477,29 @@ std::int64_t firstRow(const std::array<Edge, 3>& edges, const std::array<Edge, 3
 constexpr std::int64_t SharedFrom = 65536;
 constexpr std::int64_t PixelsPerPart = 8192;
 
-// About the pixels a triangle of twice the area `doubleArea` paints within
-// rows top .. bottom of an image `width` wide.
-std::int64_t pixelsOf(std::int64_t doubleArea, std::int64_t top, std::int64_t bottom,
-                      std::int64_t width) {
-    return std::min<std::int64_t>(doubleArea / 2,
-                                  std::max<std::int64_t>(0, bottom - top + 1) * width);
+// Twice the triangle's signed area: positive when its corners run
+// clockwise on the screen.
+std::int64_t doubleArea(const std::array<PixelPoint, 3>& p) {
+    return std::int64_t{p[1].x - p[0].x} * (p[2].y - p[0].y) -
+           std::int64_t{p[2].x - p[0].x} * (p[1].y - p[0].y);
+}
+
+// The image's rows from the triangle's top to its bottom.
+struct RowRange {
+    std::int64_t top;
+    std::int64_t bottom;
+};
+
+RowRange rowsOn(const std::array<PixelPoint, 3>& p, const QImage& image) {
+    return {std::max<std::int64_t>(0, std::min({p[0].y, p[1].y, p[2].y})),
+            std::min<std::int64_t>(image.height() - 1, std::max({p[0].y, p[1].y, p[2].y}))};
+}
+
+// About the pixels a triangle of twice the area `doubled` paints within
+// `rows` of an image `width` wide.
+std::int64_t pixelsOf(std::int64_t doubled, RowRange rows, std::int64_t width) {
+    return std::min<std::int64_t>(doubled / 2,
+                                  std::max<std::int64_t>(0, rows.bottom - rows.top + 1) * width);
 }
 
 // The parts a crew shares a triangle of so many pixels in; 1 is the caller
@@ -496,13 +513,10 @@ std::int64_t partsFor(std::int64_t pixels, const FillCrew* crew) {
 
 } // namespace
 
-bool sharedByCrew(const std::array<PixelPoint, 3>& p, const QImage& image, const FillCrew* crew) {
-    const std::int64_t d = std::int64_t{p[1].x - p[0].x} * (p[2].y - p[0].y) -
-                           std::int64_t{p[2].x - p[0].x} * (p[1].y - p[0].y);
-    const auto top = std::max<std::int64_t>(0, std::min({p[0].y, p[1].y, p[2].y}));
-    const auto bottom =
-        std::min<std::int64_t>(image.height() - 1, std::max({p[0].y, p[1].y, p[2].y}));
-    return partsFor(pixelsOf(d < 0 ? -d : d, top, bottom, image.width()), crew) > 1;
+bool sharedByCrew(const std::array<PixelPoint, 3>& corners, const QImage& image,
+                  const FillCrew* crew) {
+    const std::int64_t d = doubleArea(corners);
+    return partsFor(pixelsOf(d < 0 ? -d : d, rowsOn(corners, image), image.width()), crew) > 1;
 }
 
 bool fillTriangleFromPicture(QImage& image, const std::array<PixelPoint, 3>& corners,
@@ -522,11 +536,7 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     }
     std::array<PixelPoint, 3> p = corners;
     std::array<PicturePoint, 3> t = texels;
-    const auto det = [&] {
-        return std::int64_t{p[1].x - p[0].x} * (p[2].y - p[0].y) -
-               std::int64_t{p[2].x - p[0].x} * (p[1].y - p[0].y);
-    };
-    std::int64_t d = det();
+    std::int64_t d = doubleArea(p);
     if (d == 0) {
         return false;
     }
@@ -578,9 +588,7 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     const bool smooth = magnifies(walkU, walkV);
     uchar* target = image.bits();
     const qsizetype targetStride = image.bytesPerLine();
-    const auto top = std::max<std::int64_t>(0, std::min({p[0].y, p[1].y, p[2].y}));
-    const auto bottom =
-        std::min<std::int64_t>(image.height() - 1, std::max({p[0].y, p[1].y, p[2].y}));
+    const auto [top, bottom] = rowsOn(p, image);
     const std::int64_t right = image.width() - 1;
     const bool inside = samplesInside(t, walkU, walkV, smooth, source, bottom - top + 1, right + 1);
     RowPainter painter{walkU, walkV, source, target, targetStride, smooth, inside};
@@ -590,7 +598,7 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     };
     // Rows apart: the walks begin at the first painted row, and each copy
     // of them steps from there exactly as one walk down all rows would.
-    const std::int64_t parts = partsFor(pixelsOf(d, top, bottom, right + 1), crew);
+    const std::int64_t parts = partsFor(pixelsOf(d, {top, bottom}, right + 1), crew);
     if (parts <= 1) {
         rows(painter, top, bottom);
         return painter.whole;
