@@ -37,8 +37,8 @@ public:
     // none does.
     void standBy();
 
-    // The hardware's threads less the caller's, at most three: past four
-    // the memory, not the threads, limits a fill.
+    // The processors this process may run on less the caller's, at most
+    // three: past four the memory, not the threads, limits a fill.
     static int helpersForThisMachine();
 
 private:

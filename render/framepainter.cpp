@@ -73,8 +73,10 @@ void wakeCrewFor(const Frame& frame, const FaceImages& images, const QImage& ima
     }
     for (std::int32_t i = 0; i < frame.drawnCount; ++i) {
         const DrawnFace& face = frame.faces[i];
-        if (face.cornerCount == 3 && pieceFor(images, face) &&
-            sharedByCrew({face.corners[0], face.corners[1], face.corners[2]}, image, images.crew)) {
+        // The size first: it is a few products, the piece a mapping.
+        if (face.cornerCount == 3 &&
+            sharedByCrew({face.corners[0], face.corners[1], face.corners[2]}, image, images.crew) &&
+            pieceFor(images, face)) {
             images.crew->standBy();
             return;
         }
