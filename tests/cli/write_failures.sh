@@ -149,12 +149,24 @@ expect "closed pipe, SIGPIPE ignored" 1 "write error on standard output: Broken 
 # on the largest surface, and leave nothing behind. The bound checked is a
 # generous one for loaded machines; the figure is printed.
 mkdir "$dir/signals"
-stop_after() { # SIGNAL SECONDS NAME ARGS...
+stop_after() { # SIGNAL SECONDS|drawing NAME ARGS...
     local signal=$1 wait=$2 name=$3
     shift 3
     "$exporter" "$@" 2>"$dir/err" &
     local pid=$!
-    sleep "$wait"
+    if [ "$wait" = drawing ]; then
+        # A single picture can be done within a second or two on a fast
+        # machine: the signal goes once its 1 GiB is being drawn into.
+        local rss=0 tries=0
+        while [ "$rss" -lt 524288 ] && [ "$tries" -lt 500 ] && kill -0 "$pid" 2>/dev/null; do
+            rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+            rss=${rss:-0}
+            tries=$((tries + 1))
+            sleep 0.01
+        done
+    else
+        sleep "$wait"
+    fi
     local start
     start=$(date +%s%N)
     kill -"$signal" "$pid"
@@ -167,7 +179,7 @@ stop_after() { # SIGNAL SECONDS NAME ARGS...
 stop_after HUP 1 "SIGHUP during a GIF" --frames 1000 --size 2000x2000 -q -o "$dir/signals/t.gif"
 expect "SIGHUP during a GIF" 129 "stopped; "
 big=(--size 16384x16384 -q)
-stop_after INT 2 "Ctrl+C, one 16384x16384 PNG" "${big[@]}" -o "$dir/signals/big.png"
+stop_after INT drawing "Ctrl+C, one 16384x16384 PNG" "${big[@]}" -o "$dir/signals/big.png"
 expect "Ctrl+C, one PNG" 130 "stopped; "
 stop_after INT 2 "Ctrl+C, 16384x16384 PNG frames" "${big[@]}" --frames 100000 -o "$dir/signals/f-%d.png"
 expect "Ctrl+C, PNG frames" 130 "stopped; "
