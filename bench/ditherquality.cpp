@@ -204,9 +204,8 @@ FrameQuality qualityOf(const QImage& frame, const GifPalette& palette) {
         gotBlurred[c] = blurred(got[c], frame.width(), frame.height());
     }
     q.blurredError = meanDifference(wantedBlurred, gotBlurred, BlurScale);
-    std::string error;
     if (const auto encoded =
-            encodeGifFrame(indices, nullptr, frame.width(), frame.height(), palette, error)) {
+            encodeGifFrame(indices, nullptr, frame.width(), frame.height(), palette)) {
         q.bytes = encoded->codeBlocks.size();
     }
     return q;

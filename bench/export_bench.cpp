@@ -156,12 +156,10 @@ void GifFrame(benchmark::State& state) {
     std::vector<std::uint8_t> current;
     indexImage(paintFrame(sceneAt(0)->frame), palette, previous);
     std::int32_t turn = 1;
-    std::string error;
     for (auto _ : state) {
         indexImage(paintFrame(sceneAt(turn)->frame), palette, current);
         turn = (turn + 1) % 360;
-        const auto frame =
-            encodeGifFrame(current, &previous, DesignWidth, DesignHeight, palette, error);
+        const auto frame = encodeGifFrame(current, &previous, DesignWidth, DesignHeight, palette);
         benchmark::DoNotOptimize(frame->codeBlocks.constData());
         std::swap(previous, current);
     }

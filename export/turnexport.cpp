@@ -191,7 +191,7 @@ std::optional<ExportFailure> writeGif(const ExportRequest& request, const RunPla
             }
         }
         work.frame = encodeGifFrame(*current, previous.get(), settings.width, settings.height,
-                                    palette, work.error, &control.stop);
+                                    palette, &control.stop);
         return work;
     };
     std::int32_t written = 0;

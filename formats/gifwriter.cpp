@@ -3,6 +3,7 @@
 #include "drawingpass.h"
 #include "errordiffusion.h"
 #include "framepainter.h"
+#include "lzwencoder.h"
 #include "nearestcolour.h"
 
 #include <gif_lib.h>
@@ -45,120 +46,11 @@ ColourMap makeColourMap(const GifPalette& palette) {
     return ColourMap(GifMakeMapObject(static_cast<int>(entries.size()), entries.data()));
 }
 
-// Where compressImage puts its bytes. An exception must not cross giflib's C
-// frames, so running out of memory is noted here and thrown after giflib is done.
-struct MemorySink {
-    QByteArray* bytes;
-    bool outOfMemory = false;
-};
-
-int appendToByteArray(GifFileType* gif, const GifByteType* data, int length) {
-    auto* sink = static_cast<MemorySink*>(gif->UserData);
-    try {
-        sink->bytes->append(reinterpret_cast<const char*>(data), length);
-    } catch (const std::bad_alloc&) {
-        sink->outOfMemory = true;
-        return 0;
-    }
-    return length;
-}
-
-void throwIfOutOfMemory(bool outOfMemory, int giflibCode) {
-    if (outOfMemory || giflibCode == E_GIF_ERR_NOT_ENOUGH_MEM ||
-        giflibCode == D_GIF_ERR_NOT_ENOUGH_MEM) {
-        throw std::bad_alloc();
-    }
-}
-
 int writeToSink(GifFileType* gif, const GifByteType* data, int length) {
     const auto& sink = *static_cast<const GifSink*>(gif->UserData);
     const bool ok = sink(
         std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)));
     return ok ? length : 0;
-}
-
-struct ByteReader {
-    const QByteArray* bytes;
-    qsizetype position = 0;
-};
-
-int readFromByteArray(GifFileType* gif, GifByteType* data, int length) {
-    auto* reader = static_cast<ByteReader*>(gif->UserData);
-    const qsizetype available = reader->bytes->size() - reader->position;
-    const int n = static_cast<int>(std::min<qsizetype>(available, length));
-    std::memcpy(data, reader->bytes->constData() + reader->position, static_cast<std::size_t>(n));
-    reader->position += n;
-    return n;
-}
-
-// Compresses the pixels of `rows` (width x height) as a one-image GIF in memory.
-bool compressImage(const std::vector<GifPixelType>& rows, int width, int height,
-                   const GifPalette& palette, QByteArray& gifBytes, std::string& error,
-                   const std::atomic<bool>* stop) {
-    int code = 0;
-    MemorySink sink{&gifBytes};
-    GifFileType* gif = EGifOpen(&sink, appendToByteArray, &code);
-    if (gif == nullptr) {
-        throwIfOutOfMemory(false, code);
-        error = giflibError("cannot start a GIF frame", code);
-        return false;
-    }
-    const ColourMap map = makeColourMap(palette);
-    bool ok = EGifPutScreenDesc(gif, width, height, ColourResolution, 0, map.get()) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
-    bool stopped = false;
-    for (int y = 0; ok && y < height; ++y) {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
-            stopped = true;
-            break;
-        }
-        auto* row = const_cast<GifPixelType*>(rows.data() + static_cast<std::size_t>(y) * width);
-        ok = EGifPutLine(gif, row, width) == GIF_OK;
-    }
-    if (stopped) {
-        EGifCloseFile(gif, &code);
-        return false;
-    }
-    const int lineError = ok ? 0 : gif->Error;
-    if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
-        ok = false;
-    } else {
-        code = lineError;
-    }
-    if (!ok) {
-        throwIfOutOfMemory(sink.outOfMemory, code);
-        error = giflibError("cannot compress a GIF frame", code);
-    }
-    return ok;
-}
-
-// Takes the LZW sub-blocks out of a one-image GIF made by compressImage.
-bool extractCodeBlocks(const QByteArray& gifBytes, QByteArray& blocks, std::string& error) {
-    ByteReader reader{&gifBytes};
-    int code = 0;
-    GifFileType* gif = DGifOpen(&reader, readFromByteArray, &code);
-    if (gif == nullptr) {
-        throwIfOutOfMemory(false, code);
-        error = giflibError("cannot read back a GIF frame", code);
-        return false;
-    }
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    bool ok = DGifGetRecordType(gif, &record) == GIF_OK && record == IMAGE_DESC_RECORD_TYPE &&
-              DGifGetImageDesc(gif) == GIF_OK;
-    int codeSize = 0;
-    GifByteType* block = nullptr;
-    ok = ok && DGifGetCode(gif, &codeSize, &block) == GIF_OK;
-    while (ok && block != nullptr) {
-        blocks.append(reinterpret_cast<const char*>(block), block[0] + 1);
-        ok = DGifGetCodeNext(gif, &block) == GIF_OK;
-    }
-    const int readError = gif->Error;
-    DGifCloseFile(gif, &code);
-    if (!ok) {
-        throwIfOutOfMemory(false, readError);
-        error = giflibError("cannot read back a GIF frame", readError);
-    }
-    return ok;
 }
 
 } // namespace
@@ -249,7 +141,7 @@ GifRect changedRect(const std::vector<std::uint8_t>& previous,
 std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& current,
                                               const std::vector<std::uint8_t>* previous, int width,
                                               int height, const GifPalette& palette,
-                                              std::string& error, const std::atomic<bool>* stop) {
+                                              const std::atomic<bool>* stop) {
     EncodedGifFrame frame;
     frame.rect =
         previous != nullptr ? changedRect(*previous, current, width) : GifRect{0, 0, width, height};
@@ -260,24 +152,26 @@ std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& c
     }
     frame.transparent = previous != nullptr;
     const GifRect& r = frame.rect;
-    std::vector<GifPixelType> rows(static_cast<std::size_t>(r.width) * r.height);
+    const auto transparent = static_cast<std::uint8_t>(palette.transparentIndex);
+    std::vector<std::uint8_t> row(frame.transparent ? static_cast<std::size_t>(r.width) : 0);
+    LzwEncoder lzw(palette.bitsPerPixel, frame.codeBlocks);
     for (int y = 0; y < r.height; ++y) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
             return std::nullopt;
         }
         const std::size_t from = static_cast<std::size_t>(r.top + y) * width + r.left;
-        GifPixelType* out = rows.data() + static_cast<std::size_t>(y) * r.width;
-        for (int x = 0; x < r.width; ++x) {
-            const std::uint8_t index = current[from + x];
-            const bool unchanged = previous != nullptr && (*previous)[from + x] == index;
-            out[x] = unchanged ? static_cast<GifPixelType>(palette.transparentIndex) : index;
+        const std::uint8_t* now = current.data() + from;
+        if (!frame.transparent) {
+            lzw.add(now, static_cast<std::size_t>(r.width));
+            continue;
         }
+        const std::uint8_t* before = previous->data() + from;
+        for (int x = 0; x < r.width; ++x) {
+            row[static_cast<std::size_t>(x)] = before[x] == now[x] ? transparent : now[x];
+        }
+        lzw.add(row.data(), row.size());
     }
-    QByteArray gifBytes;
-    if (!compressImage(rows, r.width, r.height, palette, gifBytes, error, stop) ||
-        !extractCodeBlocks(gifBytes, frame.codeBlocks, error)) {
-        return std::nullopt;
-    }
+    lzw.finish();
     return frame;
 }
 

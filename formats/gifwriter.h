@@ -77,11 +77,10 @@ struct EncodedGifFrame {
 // Compresses `current` (width x height indices). Without `previous` the whole
 // picture; with it, only what changed, unchanged pixels left transparent so
 // the frame before shows through. A raised `stop` ends it between rows,
-// with no frame and no error.
+// with no frame; nothing else can, but running out of memory (bad_alloc).
 std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& current,
                                               const std::vector<std::uint8_t>* previous, int width,
                                               int height, const GifPalette& palette,
-                                              std::string& error,
                                               const std::atomic<bool>* stop = nullptr);
 
 // Receives the file's bytes in order; returns false when it cannot take them.

@@ -118,8 +118,8 @@ TEST(PictureRun, PlaysBackTheDrawingExactlyAndThePictureClosely) {
         std::vector<std::uint8_t> current;
         ASSERT_TRUE(indexImage(painted.back(), palette, current));
         const auto frame =
-            encodeGifFrame(current, k > 0 ? &previous : nullptr, Width, Height, palette, error);
-        ASSERT_TRUE(frame.has_value()) << error;
+            encodeGifFrame(current, k > 0 ? &previous : nullptr, Width, Height, palette);
+        ASSERT_TRUE(frame.has_value());
         ASSERT_TRUE(stream.addFrame(*frame, 4, error)) << error;
         previous = std::move(current);
     }
