@@ -264,7 +264,7 @@ const std::vector<OptionSpec>& optionTable() {
          [](ExportOptions& r, std::string_view v) {
              return parseWhole("--threads", v, 0, MaxThreads, r.threads);
          },
-         "N", "render on N threads, 0 to 256 (0: one per core)"},
+         "N", "render on N threads, 0 to 256 (0: one per processor it may run on)"},
         {"--output", "-o", true,
          [](ExportOptions& r, std::string_view v) -> std::optional<std::string> {
              r.output = std::string(v);

@@ -9,6 +9,7 @@
 #include "parallelrender.h"
 #include "pictureexport.h"
 #include "picturepalette.h"
+#include "processors.h"
 #include "scene.h"
 #include "turnsequence.h"
 
@@ -16,7 +17,6 @@
 #include <memory>
 #include <new>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -302,7 +302,9 @@ std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRun
     const std::int32_t step = request.step.value_or(gif ? DefaultGifStep : 1);
 
     RunPlan plan;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Threads beyond the processors ours to run on would only take turns,
+    // each holding a frame that the writer waits for.
+    const int cores = static_cast<int>(processorsOurs());
     plan.threads = std::min(request.threads > 0 ? request.threads : cores, request.frames);
     const std::int64_t perFrame =
         bytesPerFrame(request.format, request.settings.width, request.settings.height);

@@ -1,12 +1,10 @@
 #include "fillcrew.h"
 
+#include "processors.h"
+
 #include <algorithm>
 #include <chrono>
 #include <system_error>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace kaleido {
 namespace {
@@ -21,19 +19,6 @@ void pause() {
 #else
     std::this_thread::yield();
 #endif
-}
-
-// The processors this process may run on: fewer than the machine's where
-// it is bound to some, and then helpers beyond them would only spin.
-unsigned processorsOurs() {
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-#endif
-    return std::thread::hardware_concurrency();
 }
 
 } // namespace
