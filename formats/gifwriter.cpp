@@ -53,6 +53,43 @@ int writeToSink(GifFileType* gif, const GifByteType* data, int length) {
     return ok ? length : 0;
 }
 
+// The first x in [0, width) where the rows differ, or width: eight bytes
+// at a time, the rows of a run being mostly the same.
+int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int width) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t wa = 0;
+        std::uint64_t wb = 0;
+        std::memcpy(&wa, a + x, sizeof wa);
+        std::memcpy(&wb, b + x, sizeof wb);
+        if (wa != wb) {
+            break;
+        }
+    }
+    while (x < width && a[x] == b[x]) {
+        ++x;
+    }
+    return x;
+}
+
+// The last x in [from, width) where the rows differ, or from - 1.
+int lastDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int width) {
+    int x = width;
+    for (; x - 8 >= from; x -= 8) {
+        std::uint64_t wa = 0;
+        std::uint64_t wb = 0;
+        std::memcpy(&wa, a + x - 8, sizeof wa);
+        std::memcpy(&wb, b + x - 8, sizeof wb);
+        if (wa != wb) {
+            break;
+        }
+    }
+    while (x > from && a[x - 1] == b[x - 1]) {
+        --x;
+    }
+    return x - 1;
+}
+
 } // namespace
 
 GifPalette paletteOf(std::vector<QRgb> colours) {
@@ -116,21 +153,16 @@ GifRect changedRect(const std::vector<std::uint8_t>& previous,
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* a = previous.data() + static_cast<std::size_t>(y) * width;
         const std::uint8_t* b = current.data() + static_cast<std::size_t>(y) * width;
-        if (std::memcmp(a, b, static_cast<std::size_t>(width)) == 0) {
+        // Only what lies outside the rectangle so far needs a look: its left
+        // part from the row's start, its right part from the row's end.
+        const int x0 = firstDifference(a, b, width);
+        if (x0 == width) {
             continue;
         }
         top = std::min(top, y);
         bottom = y;
-        int x0 = 0;
-        while (a[x0] == b[x0]) {
-            ++x0;
-        }
-        int x1 = width - 1;
-        while (a[x1] == b[x1]) {
-            --x1;
-        }
         left = std::min(left, x0);
-        right = std::max(right, x1);
+        right = std::max(right, lastDifference(a, b, std::max(x0, right) + 1, width));
     }
     if (bottom < 0) {
         return {};

@@ -27,12 +27,15 @@ bool PaletteIndexer::indexRow(const QRgb* line, int width, std::uint8_t* out) {
         return searchRow(line, width, out);
     }
     // A green byte no colour has maps to entry 0, which then fails the check.
+    // A drawing's rows are runs of one colour: each is looked up once.
     QRgb mismatch = 0;
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < width;) {
         const QRgb colour = line[x] | 0xff000000u;
         const std::uint8_t index = m_indexByGreen[(colour >> 8) & 0xffu];
         mismatch |= m_colours[index] ^ colour;
-        out[x] = index;
+        do {
+            out[x++] = index;
+        } while (x < width && (line[x] | 0xff000000u) == colour);
     }
     return mismatch == 0;
 }
