@@ -46,12 +46,8 @@ ColourMap makeColourMap(const GifPalette& palette) {
     return ColourMap(GifMakeMapObject(static_cast<int>(entries.size()), entries.data()));
 }
 
-int writeToSink(GifFileType* gif, const GifByteType* data, int length) {
-    const auto& sink = *static_cast<const GifSink*>(gif->UserData);
-    const bool ok = sink(
-        std::string_view(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)));
-    return ok ? length : 0;
-}
+// Bytes gathered before the sink is called: two or three frames of a turn.
+constexpr std::size_t FlushBytes = std::size_t{32} << 10;
 
 // The first x in [0, width) where the rows differ, or width: eight bytes
 // at a time, the rows of a run being mostly the same.
@@ -208,7 +204,27 @@ std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& c
 }
 
 GifStream::GifStream(GifSink sink, int width, int height, const GifPalette& palette)
-    : m_sink(std::move(sink)), m_width(width), m_height(height), m_palette(palette) {}
+    : m_pending{std::move(sink), {}, false}, m_width(width), m_height(height), m_palette(palette) {}
+
+bool GifStream::handOn(bool giflibDone, int giflibCode, std::size_t atLeast, const char* what,
+                       std::string& error) {
+    if (m_pending.outOfMemory) {
+        throw std::bad_alloc();
+    }
+    if (!giflibDone) {
+        error = giflibError(what, giflibCode);
+        return false;
+    }
+    if (m_pending.bytes.empty() || m_pending.bytes.size() < atLeast) {
+        return true;
+    }
+    const bool ok = m_pending.sink(m_pending.bytes);
+    m_pending.bytes.clear();
+    if (!ok) {
+        error = giflibError(what, E_GIF_ERR_WRITE_FAILED);
+    }
+    return ok;
+}
 
 GifStream::~GifStream() {
     if (m_gif != nullptr) {
@@ -219,7 +235,19 @@ GifStream::~GifStream() {
 
 bool GifStream::begin(std::string& error) {
     int code = 0;
-    m_gif = EGifOpen(&m_sink, writeToSink, &code);
+    // An exception must not cross giflib's C frames: a failed append is
+    // noted and thrown once giflib has returned.
+    m_gif = EGifOpen(&m_pending, [](GifFileType* gif, const GifByteType* data, int length) {
+        auto& pending = *static_cast<Pending*>(gif->UserData);
+        try {
+            pending.bytes.append(reinterpret_cast<const char*>(data),
+                                 static_cast<std::size_t>(length));
+        } catch (const std::bad_alloc&) {
+            pending.outOfMemory = true;
+            return 0;
+        }
+        return length;
+    }, &code);
     if (m_gif == nullptr) {
         error = giflibError("cannot start the GIF", code);
         return false;
@@ -234,10 +262,7 @@ bool GifStream::begin(std::string& error) {
         EGifPutExtensionBlock(m_gif, static_cast<int>(LoopForever.size()), LoopForever.data()) ==
             GIF_OK &&
         EGifPutExtensionTrailer(m_gif) == GIF_OK;
-    if (!ok) {
-        error = giflibError("cannot write the GIF header", m_gif->Error);
-    }
-    return ok;
+    return handOn(ok, m_gif->Error, FlushBytes, "cannot write the GIF header", error);
 }
 
 bool GifStream::addFrame(const EncodedGifFrame& frame, int delayCentiseconds, std::string& error) {
@@ -258,20 +283,14 @@ bool GifStream::addFrame(const EncodedGifFrame& frame, int delayCentiseconds, st
         ok = EGifPutCodeNext(m_gif, blocks + at) == GIF_OK;
     }
     ok = ok && EGifPutCodeNext(m_gif, nullptr) == GIF_OK;
-    if (!ok) {
-        error = giflibError("cannot write a GIF frame", m_gif->Error);
-    }
-    return ok;
+    return handOn(ok, m_gif->Error, FlushBytes, "cannot write a GIF frame", error);
 }
 
 bool GifStream::finish(std::string& error) {
     int code = 0;
     GifFileType* gif = std::exchange(m_gif, nullptr);
-    if (EGifCloseFile(gif, &code) != GIF_OK) {
-        error = giflibError("cannot finish the GIF", code);
-        return false;
-    }
-    return true;
+    const bool closed = EGifCloseFile(gif, &code) == GIF_OK;
+    return handOn(closed, code, 0, "cannot finish the GIF", error);
 }
 
 } // namespace kaleido

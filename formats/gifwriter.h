@@ -87,7 +87,9 @@ std::optional<EncodedGifFrame> encodeGifFrame(const std::vector<std::uint8_t>& c
 using GifSink = std::function<bool(std::string_view bytes)>;
 
 // Writes one looping GIF into `sink`, frame by frame, each left in place for
-// the next one to draw over.
+// the next one to draw over. giflib writes a few bytes at a time (a frame's
+// header field by field, its data block by block); they are gathered and
+// handed on in pieces of some ten kilobytes, not one call of the sink each.
 class GifStream {
 public:
     GifStream(GifSink sink, int width, int height, const GifPalette& palette);
@@ -102,7 +104,18 @@ public:
     bool finish(std::string& error); // writes the trailer
 
 private:
-    GifSink m_sink;
+    struct Pending {
+        GifSink sink;
+        std::string bytes;
+        bool outOfMemory = false;
+    };
+    // After giflib's call: throws bad_alloc if its bytes could not be
+    // gathered; hands them on once they reach `atLeast`, and says what
+    // failed, giflib or the sink, in `error`.
+    bool handOn(bool giflibDone, int giflibCode, std::size_t atLeast, const char* what,
+                std::string& error);
+
+    Pending m_pending;
     int m_width;
     int m_height;
     GifPalette m_palette;
