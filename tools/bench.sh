@@ -10,8 +10,67 @@
 # the window's zoom and filling the screen.
 #
 #   tools/bench.sh [BUILD_DIR]      (default build/bench; JOBS=N for the build)
+#
+# With --gif-against REV it times instead the GIF of a whole turn (360
+# frames of 793x669, one degree apart) made by the exporter of REV and by
+# the working tree's, built alike, side by side: the runs take turns, all
+# pinned to the same processors (CPUS, 0-5 unless given), with one thread,
+# two and one for each of them, and the medians of ROUNDS (7) each are set
+# side by side; then both GIFs are compared byte for byte.
+#
+#   tools/bench.sh --gif-against REV [CPUS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --gif-against ]; then
+    rev=${2:?"--gif-against needs a commit"}
+    cpus=${3:-0-5}
+    rounds=${ROUNDS:-7}
+    commit=$(git rev-parse --verify --quiet "$rev^{commit}") ||
+        { echo "bench.sh: $rev names no commit" >&2; exit 2; }
+    scratch=$(mktemp -d)
+    trap 'git worktree remove --force "$scratch/tree" >/dev/null 2>&1 || true; rm -rf "$scratch"; git worktree prune' EXIT
+    exporter() { # SOURCE BUILD: builds the release exporter and prints its path
+        (cd "$1" && cmake --preset release -B "$2" -DBUILD_TESTING=OFF -DKALEIDO_BENCHMARKS=OFF \
+            >"$scratch/configure.log" 2>&1) || { tail -20 "$scratch/configure.log" >&2; exit 2; }
+        cmake --build "$2" -j "${JOBS:-2}" --target kaleidozyklus-export >"$scratch/build.log" 2>&1 ||
+            { tail -20 "$scratch/build.log" >&2; exit 2; }
+        find "$2" -name kaleidozyklus-export -type f -perm -u+x -print -quit
+    }
+    git worktree add --detach "$scratch/tree" "$commit" >/dev/null 2>&1
+    before=$(exporter "$scratch/tree" "$scratch/build")
+    after=$(exporter "$PWD" "$PWD/build/bench-release")
+    count=$(taskset -c "$cpus" nproc)
+    echo "GIF of 360 frames of 793x669, step 1, on processors $cpus ($count), $rounds rounds in turn"
+    echo "  before: $(git log -1 --format='%h %s' "$commit" | cut -c1-60)"
+    echo "  after:  the working tree ($(git log -1 --format=%h) and what is not committed)"
+    echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+    printf '  %-22s %10s %10s %8s  %s\n' threads before after after/before bytes
+    median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+    for threads in 1 2 "$count" 0; do
+        : >"$scratch/before.times"
+        : >"$scratch/after.times"
+        for ((round = 0; round < rounds; ++round)); do
+            for which in before after; do
+                start=$(date +%s%N)
+                taskset -c "$cpus" "${!which}" --frames 360 --step 1 --threads "$threads" --quiet \
+                    -o "$scratch/$which.gif"
+                echo "$(($(date +%s%N) - start))" >>"$scratch/$which.times"
+            done
+        done
+        b=$(median <"$scratch/before.times")
+        a=$(median <"$scratch/after.times")
+        same=differ
+        cmp -s "$scratch/before.gif" "$scratch/after.gif" && same=same
+        label="$threads"
+        [ "$threads" = 0 ] && label="0 (the default)"
+        awk -v l="$label" -v b="$b" -v a="$a" -v s="$same" \
+            'BEGIN { printf "  %-22s %8.3f s %8.3f s %7.2fx  %s\n", l, b / 1e9, a / 1e9, a / b, s }'
+    done
+    echo "Load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+    exit 0
+fi
+
 build=${1:-build/bench}
 frames=360
 
