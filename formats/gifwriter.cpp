@@ -237,7 +237,7 @@ bool GifStream::begin(std::string& error) {
     int code = 0;
     // An exception must not cross giflib's C frames: a failed append is
     // noted and thrown once giflib has returned.
-    m_gif = EGifOpen(&m_pending, [](GifFileType* gif, const GifByteType* data, int length) {
+    const auto gather = [](GifFileType* gif, const GifByteType* data, int length) {
         auto& pending = *static_cast<Pending*>(gif->UserData);
         try {
             pending.bytes.append(reinterpret_cast<const char*>(data),
@@ -247,7 +247,8 @@ bool GifStream::begin(std::string& error) {
             return 0;
         }
         return length;
-    }, &code);
+    };
+    m_gif = EGifOpen(&m_pending, gather, &code);
     if (m_gif == nullptr) {
         error = giflibError("cannot start the GIF", code);
         return false;

@@ -18,7 +18,7 @@ constexpr int BlockBytes = 255;
 // kept for the thread's next frame: clearing the rows a frame used costs
 // less than fresh memory for every frame.
 struct LzwEncoder::Tables {
-    std::vector<std::uint16_t> next;                  // string << symbol bits | pixel
+    std::vector<std::uint16_t> next;                      // string << symbol bits | pixel
     std::array<std::vector<std::uint16_t>, Colours> runs; // [c][n - 1]: c n times over
 };
 

@@ -90,7 +90,7 @@ struct PictureCase {
 };
 
 TEST(LzwEncoder, WritesGiflibsBytes) {
-    const auto each = [](std::uint8_t (*pixel)(std::size_t i, std::mt19937& random)) {
+    const auto each = [](std::uint8_t (*pixel)(std::size_t i, std::mt19937 & random)) {
         return [pixel](std::vector<std::uint8_t>& pixels, std::mt19937& random) {
             for (std::size_t i = 0; i < pixels.size(); ++i) {
                 pixels[i] = pixel(i, random);
