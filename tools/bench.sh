@@ -47,7 +47,7 @@ if [ "${1:-}" = --gif-against ]; then
     echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
     printf '  %-22s %10s %10s %8s  %s\n' threads before after after/before bytes
     median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-    for threads in 1 2 "$count" 0; do
+    for threads in $(printf '%s\n' 1 2 "$count" | sort -nu) 0; do
         : >"$scratch/before.times"
         : >"$scratch/after.times"
         for ((round = 0; round < rounds; ++round)); do
