@@ -4,6 +4,7 @@
 # both programs from there in a new, empty Wine prefix, with no other DLLs on
 # the search path, as on a Windows machine with nothing installed.
 set -euo pipefail
+trap 'echo "check-zip.sh: line $LINENO ended with status $?" >&2' ERR
 archive=$1 linux=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -18,7 +19,13 @@ done
 echo "the archive holds every licence file LIESMICH.txt names"
 
 run() { "$here/wine-run.sh" /usr/lib/wine/wine64 "$prefix" -- "$@"; }
-run wineboot --init 2>/dev/null
+# Now and then Wine fails to make a new prefix while other Wine programs
+# start: one more try, and its words for the failure.
+run wineboot --init 2>"$work/wineboot.log" || {
+    echo "wineboot ended with status $?; once more" >&2
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    run wineboot --init 2>"$work/wineboot.log" || { cat "$work/wineboot.log" >&2; exit 1; }
+}
 
 run "$folder/kaleidozyklus-export.exe" --version
 run "$folder/kaleidozyklus.exe" --version
