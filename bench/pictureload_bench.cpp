@@ -1,7 +1,9 @@
-// A large photo on the faces: a 6000x6000 JPEG (and a 6000x6000 PNG) made
-// here, read for the exporter's 793x669 picture, each in a process of its
-// own held to one core, with the time and the peak memory of that process;
-// then the whole exporter with and without the picture beside it.
+// A large photo on the faces: a 6000x6000 JPEG, a 6000x6000 PNG and a
+// 6000x6000 16-bit PNG (some 186 MB, its low bytes noise) made here, read
+// for the exporter's 793x669 picture, each in a process of its own held to
+// one core, with the time and the peak memory of that process; then the
+// whole exporter with and without each picture beside it, and with a
+// progressive JPEG that claims 16384x16384 and ends early.
 //
 //   taskset -c N pictureload_bench EXPORTER   (Linux only: it forks, pins
 //                                              to core N and measures)
@@ -10,6 +12,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -19,12 +22,14 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -87,6 +92,95 @@ bool writePng(const std::string& path) {
     QImageWriter writer(QString::fromStdString(path), "png");
     writer.setCompression(1);
     return writer.write(image);
+}
+
+// Rows of 16-bit RGB through libpng: the photo in the high bytes, noise
+// that no deflate can shrink in the low ones and the lowest bits of the high.
+bool writeDeepPng(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, Side, Side, 16, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(Side) * 3);
+    std::vector<unsigned char> row(static_cast<std::size_t>(Side) * 6);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < Side; ++y) {
+        photoRow(y, rgb.data());
+        for (std::size_t i = 0; i < rgb.size(); ++i) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            row[2 * i] = static_cast<unsigned char>(rgb[i] ^ ((noise >> 8) & 7));
+            row[2 * i + 1] = static_cast<unsigned char>(noise);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// A small progressive JPEG whose frame header is made to claim
+// 16384x16384, cut off after its first scan has begun: what a decoder that
+// trusts the header pays for before it finds the end.
+bool writeJpegBomb(const std::string& path) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 64;
+    info.image_height = 64;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    // Every component at full size, as a camera's finest setting stores it.
+    for (int c = 0; c < info.num_components; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(64 * 3, 128);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<unsigned char> bytes(buffer, buffer + size);
+    std::free(buffer);
+    const unsigned char frame[2] = {0xFF, 0xC2};
+    const unsigned char scanStart[2] = {0xFF, 0xDA};
+    const auto at = std::search(bytes.begin(), bytes.end(), frame, frame + 2);
+    const auto scan = std::search(at, bytes.end(), scanStart, scanStart + 2);
+    if (at == bytes.end() || scan == bytes.end()) {
+        return false;
+    }
+    const std::size_t f = static_cast<std::size_t>(at - bytes.begin());
+    bytes[f + 5] = bytes[f + 7] = 0x40; // 16384 = 0x4000
+    bytes[f + 6] = bytes[f + 8] = 0x00;
+    bytes.resize(static_cast<std::size_t>(scan - bytes.begin()) + 20);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 
 // The first core it may run on: `taskset -c N` chooses it.
@@ -157,9 +251,10 @@ int exportWith(const char* exporter, const std::vector<std::string>& extra,
     return 127;
 }
 
-void report(const char* what, const Measured& m) {
+void report(const char* what, const Measured& m, int expected = 0) {
     std::printf("  %-34s %6.3f s  peak %6.1f MiB%s\n", what, m.seconds,
-                static_cast<double>(m.peakKiB) / 1024.0, m.status == 0 ? "" : "  (FAILED)");
+                static_cast<double>(m.peakKiB) / 1024.0,
+                m.status == expected ? "" : "  (FAILED)");
 }
 
 } // namespace
@@ -175,14 +270,21 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     const std::string jpeg = dir.filePath("photo.jpg").toStdString();
     const std::string png = dir.filePath("photo.png").toStdString();
-    if (!writeJpeg(jpeg) || !writePng(png)) {
+    const std::string deep = dir.filePath("deep.png").toStdString();
+    const std::string bomb = dir.filePath("bomb.jpg").toStdString();
+    if (!writeJpeg(jpeg) || !writePng(png) || !writeDeepPng(deep) || !writeJpegBomb(bomb)) {
         std::fprintf(stderr, "pictureload_bench: cannot write the photos\n");
         return 1;
     }
     const std::string out = dir.filePath("ring.png").toStdString();
     std::printf("A %dx%d photo for the exporter's 793x669 picture, one core each:\n", Side, Side);
+    for (const std::string* file : {&jpeg, &png, &deep, &bomb}) {
+        std::printf("  %-34s %9.1f MB\n", QFileInfo(QString::fromStdString(*file)).fileName().toUtf8().constData(),
+                    static_cast<double>(QFileInfo(QString::fromStdString(*file)).size()) / 1e6);
+    }
     report("JPEG read", measure([&] { return loadOnly(jpeg); }));
     report("PNG read", measure([&] { return loadOnly(png); }));
+    report("16-bit PNG read", measure([&] { return loadOnly(deep); }));
     const char* exporter = argv[1];
     report("exporter, no picture", measure([&] { return exportWith(exporter, {}, out); }));
     report("exporter, the JPEG", measure([&] {
@@ -191,5 +293,13 @@ int main(int argc, char* argv[]) {
     report("exporter, the PNG", measure([&] {
                return exportWith(exporter, {"--picture", png}, out);
            }));
+    report("exporter, the 16-bit PNG", measure([&] {
+               return exportWith(exporter, {"--picture", deep}, out);
+           }));
+    // Refused: status 1.
+    report("exporter, the JPEG bomb", measure([&] {
+               return exportWith(exporter, {"--picture", bomb}, out);
+           }),
+           1);
     return 0;
 }
