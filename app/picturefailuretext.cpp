@@ -2,6 +2,7 @@
 
 #include "errorguard.h"
 #include "filefailuretext.h"
+#include "picturememory.h"
 #include "turnsavejob.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,16 @@ QString pictureFailureText(const PictureFailure& failure) {
             .arg(failure.width)
             .arg(failure.height)
             .arg(MaxPictureSide);
+    case Kind::OverBudget:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "„%1“ ist zu groß: Seine %2 × %3 Bildpunkte zu lesen "
+                                      "bräuchte %4 MiB, mehr als die %5 MiB, die ein Bild "
+                                      "haben darf."))
+            .arg(name)
+            .arg(failure.width)
+            .arg(failure.height)
+            .arg((failure.neededBytes + (1 << 20) - 1) >> 20)
+            .arg(PictureMemoryBudget >> 20);
     case Kind::NoMemory:
         break;
     }

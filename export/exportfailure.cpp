@@ -1,5 +1,7 @@
 #include "exportfailure.h"
 
+#include "picturememory.h"
+
 #include <charconv>
 #include <utility>
 
@@ -84,6 +86,12 @@ std::string describePicture(const PictureFailure& failure) {
         return name + " is " + std::to_string(failure.width) + "x" +
                std::to_string(failure.height) + " pixels, more than " +
                std::to_string(MaxPictureSide) + " a side";
+    case Kind::OverBudget:
+        return name + " is too large: reading its " + std::to_string(failure.width) + "x" +
+               std::to_string(failure.height) + " pixels would take " +
+               std::to_string((failure.neededBytes + (1 << 20) - 1) >> 20) +
+               " MiB, more than the " + std::to_string(PictureMemoryBudget >> 20) +
+               " MiB a picture may have";
     case Kind::Stopped:
         return "stopped while reading " + name;
     case Kind::NoMemory:

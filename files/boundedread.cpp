@@ -58,8 +58,11 @@ BoundedRead failedRead(Outcome outcome, int error) {
     return read;
 }
 
-BoundedRead readWithin(const OpenedFile& file, const ReadLimits& limits,
-                       const std::atomic<bool>* stop) {
+namespace {
+
+// The opening, the first bytes and the size, as a whole read and a stream
+// both begin: Read with `start` holding the first bytes, or why not.
+BoundedRead begin(const OpenedFile& file, const ReadLimits& limits, const std::atomic<bool>* stop) {
     BoundedRead read;
     int error = 0;
     read.outcome = fill(file, read.bytes, limits.startBytes, stop, error);
@@ -77,6 +80,16 @@ BoundedRead readWithin(const OpenedFile& file, const ReadLimits& limits,
     if (file.size && *file.size > limits.maxBytes) {
         return failedRead(Outcome::TooLarge);
     }
+    return read;
+}
+
+BoundedRead readWithin(const OpenedFile& file, const ReadLimits& limits,
+                       const std::atomic<bool>* stop) {
+    BoundedRead read = begin(file, limits, stop);
+    if (read.outcome != Outcome::Read) {
+        return read;
+    }
+    int error = 0;
     // A plain file's size is known; a stream's one more byte tells it is too long.
     const std::size_t upTo = static_cast<std::size_t>(limits.maxBytes) + 1;
     if (file.size) {
@@ -95,6 +108,73 @@ BoundedRead readWithin(const OpenedFile& file, const ReadLimits& limits,
         read.bytes = {};
     }
     return read;
+}
+
+} // namespace
+
+BoundedRead readBounded(const std::string& path, const ReadLimits& limits,
+                        const std::atomic<bool>* stop) {
+    Opening opening = openForReading(path, stop);
+    if (opening.outcome != Outcome::Read) {
+        return failedRead(opening.outcome, opening.error);
+    }
+    return readWithin(opening.file, limits, stop);
+}
+
+BoundedStream::BoundedStream(const std::string& path, const ReadLimits& limits,
+                             const std::atomic<bool>* stop)
+    : m_stop(stop), m_left(limits.maxBytes + 1) {
+    Opening opening = openForReading(path, stop);
+    m_outcome = opening.outcome;
+    m_error = opening.error;
+    if (m_outcome != Outcome::Read) {
+        return;
+    }
+    m_file = std::make_unique<OpenedFile>(std::move(opening.file));
+    BoundedRead start = begin(*m_file, limits, stop);
+    m_outcome = start.outcome;
+    m_error = start.error;
+    m_start = std::move(start.bytes);
+    m_left -= static_cast<std::int64_t>(m_start.size());
+}
+
+BoundedStream::~BoundedStream() = default;
+
+std::size_t BoundedStream::read(unsigned char* out, std::size_t size) {
+    if (m_outcome != Outcome::Read || size == 0) {
+        return 0;
+    }
+    if (m_startTaken < m_start.size()) {
+        const std::size_t n = std::min(size, m_start.size() - m_startTaken);
+        std::copy_n(m_start.begin() + static_cast<std::ptrdiff_t>(m_startTaken), n, out);
+        m_startTaken += n;
+        return n;
+    }
+    if (stopRaised(m_stop)) {
+        m_outcome = Outcome::Stopped;
+        return 0;
+    }
+    // One byte past the limit tells a stream that it is too long.
+    const std::size_t want = std::min<std::size_t>(size, static_cast<std::size_t>(m_left));
+    if (want == 0) {
+        m_outcome = Outcome::TooLarge;
+        return 0;
+    }
+    const long got = m_file->readSome(out, want, m_error);
+    if (got == -2) {
+        m_outcome = Outcome::Stopped;
+        return 0;
+    }
+    if (got < 0) {
+        m_outcome = Outcome::Unreadable;
+        return 0;
+    }
+    m_left -= got;
+    if (m_left == 0) {
+        m_outcome = Outcome::TooLarge;
+        return 0;
+    }
+    return static_cast<std::size_t>(got);
 }
 
 } // namespace kaleido

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 namespace kaleido {
 namespace {
@@ -59,38 +60,44 @@ long readSome(int fd, unsigned char* out, std::size_t size, const std::atomic<bo
     }
 }
 
+Opening failedOpening(Outcome outcome, int error = 0) {
+    return {outcome, error, {}};
+}
+
 } // namespace
 
-BoundedRead readBounded(const std::string& path, const ReadLimits& limits,
-                        const std::atomic<bool>* stop) {
+Opening openForReading(const std::string& path, const std::atomic<bool>* stop) {
     if (stopRaised(stop)) {
-        return failedRead(Outcome::Stopped);
+        return failedOpening(Outcome::Stopped);
     }
     // Without O_NONBLOCK a pipe without a writer would hold the open for ever.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
-        return failedRead(Outcome::Unreadable, errno);
+    auto file = std::make_shared<Descriptor>(
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file->get() < 0) {
+        return failedOpening(Outcome::Unreadable, errno);
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        return failedRead(Outcome::Unreadable, errno);
+    if (::fstat(file->get(), &status) != 0) {
+        return failedOpening(Outcome::Unreadable, errno);
     }
     if (S_ISDIR(status.st_mode)) {
-        return failedRead(Outcome::Unreadable, EISDIR);
+        return failedOpening(Outcome::Unreadable, EISDIR);
     }
     const bool regular = S_ISREG(status.st_mode);
     if (!regular && !S_ISCHR(status.st_mode) && !S_ISBLK(status.st_mode) &&
         !S_ISFIFO(status.st_mode)) {
-        return failedRead(Outcome::NotAFile);
+        return failedOpening(Outcome::NotAFile);
     }
-    OpenedFile opened;
-    opened.readSome = [fd = file.get(), stop](unsigned char* out, std::size_t count, int& error) {
+    Opening opening{Outcome::Read, 0, {}};
+    opening.file.readSome = [fd = file->get(), stop](unsigned char* out, std::size_t count,
+                                                     int& error) {
         return readSome(fd, out, count, stop, error);
     };
     if (regular) {
-        opened.size = status.st_size;
+        opening.file.size = status.st_size;
     }
-    return readWithin(opened, limits, stop);
+    opening.file.handle = std::move(file);
+    return opening;
 }
 
 } // namespace kaleido

@@ -7,6 +7,7 @@
 #include "systemerror_windows.h"
 
 #include <cerrno>
+#include <memory>
 
 namespace kaleido {
 namespace {
@@ -38,39 +39,44 @@ long readSome(HANDLE file, unsigned char* out, std::size_t size, int& error) {
     return static_cast<long>(got);
 }
 
+Opening failedOpening(Outcome outcome, int error = 0) {
+    return {outcome, error, {}};
+}
+
 } // namespace
 
-BoundedRead readBounded(const std::string& path, const ReadLimits& limits,
-                        const std::atomic<bool>* stop) {
+Opening openForReading(const std::string& path, const std::atomic<bool>* stop) {
     if (stopRaised(stop)) {
-        return failedRead(Outcome::Stopped);
+        return failedOpening(Outcome::Stopped);
     }
     const std::optional<std::wstring> wide = widen(path);
     if (!wide) {
-        return failedRead(Outcome::Unreadable, EILSEQ);
+        return failedOpening(Outcome::Unreadable, EILSEQ);
     }
-    const Handle file(CreateFileW(wide->c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
+    auto file = std::make_shared<Handle>(CreateFileW(
+        wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file->get() == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         // A folder cannot be opened this way; say what it is.
         const DWORD attributes = GetFileAttributesW(wide->c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            return failedRead(Outcome::Unreadable, EISDIR);
+            return failedOpening(Outcome::Unreadable, EISDIR);
         }
-        return failedRead(Outcome::Unreadable, errorNumberOf(code));
+        return failedOpening(Outcome::Unreadable, errorNumberOf(code));
     }
     LARGE_INTEGER size{};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &size)) {
-        return failedRead(Outcome::NotAFile);
+    if (GetFileType(file->get()) != FILE_TYPE_DISK || !GetFileSizeEx(file->get(), &size)) {
+        return failedOpening(Outcome::NotAFile);
     }
-    OpenedFile opened;
-    opened.readSome = [handle = file.get()](unsigned char* out, std::size_t count, int& error) {
+    Opening opening{Outcome::Read, 0, {}};
+    opening.file.readSome = [handle = file->get()](unsigned char* out, std::size_t count,
+                                                   int& error) {
         return readSome(handle, out, count, error);
     };
-    opened.size = size.QuadPart;
-    return readWithin(opened, limits, stop);
+    opening.file.size = size.QuadPart;
+    opening.file.handle = std::move(file);
+    return opening;
 }
 
 } // namespace kaleido

@@ -2,6 +2,7 @@
 
 #include "areashrink.h"
 #include "exiforientation.h"
+#include "picturememory.h"
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <cstddef>
@@ -23,7 +24,10 @@ using Outcome = JpegPicture::Outcome;
 constexpr int MaxChannel = 255;
 // libjpeg's own fractions of the size: 1/8, 1/4, 1/2 and 1.
 constexpr unsigned LargestDenominator = 8;
-constexpr unsigned MaxExifBytes = 0xFFFF;
+constexpr std::size_t PieceBytes = std::size_t{1} << 16;
+constexpr std::size_t MaxSegmentBytes = 0xFFFF;
+// Far more than any encoder writes; past it a file only costs time.
+constexpr int MaxScans = 1000;
 
 // What libjpeg's callbacks share with the reader. Plain data only: an error
 // leaves libjpeg by longjmp, which runs no destructor.
@@ -56,33 +60,137 @@ void onMessage(j_common_ptr info, int level) {
 struct Decoder {
     jpeg_decompress_struct info;
     ErrorState error;
+    jpeg_source_mgr source;
+    jpeg_progress_mgr progress;
+    const ReadBytes* read = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    unsigned char bytes[PieceBytes];
+    unsigned char segment[MaxSegmentBytes];
+    bool ended = false;  // the file gave all it has
+    bool unread = false; // the file could not be read on
     bool stopped = false;
+    bool tooManyScans = false;
+    Orientation orientation = Orientation::Upright;
 };
 
-bool readHeader(Decoder& d, std::span<const unsigned char> data) {
+Decoder& decoderOf(j_common_ptr info) {
+    return *static_cast<Decoder*>(info->client_data);
+}
+
+void noSourceStep(j_decompress_ptr) {}
+
+// As libjpeg's own sources do: past the end, an end marker and a warning.
+boolean fillInput(j_decompress_ptr info) {
+    Decoder& d = decoderOf(reinterpret_cast<j_common_ptr>(info));
+    long got = d.ended ? 0 : (*d.read)(d.bytes, sizeof d.bytes);
+    if (got < 0) {
+        d.unread = true;
+        ERREXIT(info, JERR_INPUT_EOF);
+    }
+    if (got == 0) {
+        d.ended = true;
+        WARNMS(info, JWRN_JPEG_EOF);
+        d.bytes[0] = 0xFF;
+        d.bytes[1] = JPEG_EOI;
+        got = 2;
+    }
+    d.source.next_input_byte = d.bytes;
+    d.source.bytes_in_buffer = static_cast<std::size_t>(got);
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr info, long count) {
+    jpeg_source_mgr& source = *info->src;
+    while (count > static_cast<long>(source.bytes_in_buffer)) {
+        count -= static_cast<long>(source.bytes_in_buffer);
+        fillInput(info);
+    }
+    if (count > 0) {
+        source.next_input_byte += count;
+        source.bytes_in_buffer -= static_cast<std::size_t>(count);
+    }
+}
+
+unsigned nextByte(j_decompress_ptr info) {
+    jpeg_source_mgr& source = *info->src;
+    if (source.bytes_in_buffer == 0) {
+        fillInput(info);
+    }
+    --source.bytes_in_buffer;
+    return *source.next_input_byte++;
+}
+
+// An APP1 segment looked at as it passes, kept nowhere: a file may hold
+// any number of them. The first EXIF orientation other than upright counts.
+boolean readApp1(j_decompress_ptr info) {
+    Decoder& d = decoderOf(reinterpret_cast<j_common_ptr>(info));
+    const unsigned high = nextByte(info);
+    const unsigned length = (high << 8 | nextByte(info));
+    const std::size_t size = length >= 2 ? length - 2 : 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        d.segment[i] = static_cast<unsigned char>(nextByte(info));
+    }
+    if (d.orientation == Orientation::Upright) {
+        d.orientation = exifSegmentOrientation(std::span<const unsigned char>(d.segment, size));
+    }
+    return TRUE;
+}
+
+// Between the rows and the scans: a stop request, or a file of endless scans.
+void onProgress(j_common_ptr info) {
+    Decoder& d = decoderOf(info);
+    if (d.stop != nullptr && d.stop->load()) {
+        d.stopped = true;
+        ERREXIT(info, JERR_INPUT_EOF);
+    }
+    if (d.info.input_scan_number > MaxScans) {
+        d.tooManyScans = true;
+        ERREXIT(info, JERR_INPUT_EOF);
+    }
+}
+
+bool readHeader(Decoder& d) {
     if (setjmp(d.error.jump) != 0) {
         return false;
     }
     jpeg_create_decompress(&d.info);
-    jpeg_mem_src(&d.info, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_save_markers(&d.info, JPEG_APP0 + 1, MaxExifBytes);
+    d.info.client_data = &d;
+    d.source.init_source = noSourceStep;
+    d.source.fill_input_buffer = fillInput;
+    d.source.skip_input_data = skipInput;
+    d.source.resync_to_restart = jpeg_resync_to_restart;
+    d.source.term_source = noSourceStep;
+    d.source.bytes_in_buffer = 0;
+    d.source.next_input_byte = nullptr;
+    d.info.src = &d.source;
+    d.progress.progress_monitor = onProgress;
+    d.info.progress = &d.progress;
+    jpeg_set_marker_processor(&d.info, JPEG_APP0 + 1, readApp1);
     jpeg_read_header(&d.info, TRUE);
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     return true;
 }
 
-Orientation orientationOf(const Decoder& d) {
-    for (jpeg_saved_marker_ptr m = d.info.marker_list; m != nullptr; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1) {
-            const Orientation found =
-                exifSegmentOrientation(std::span<const unsigned char>(m->data, m->data_length));
-            if (found != Orientation::Upright) {
-                return found;
-            }
+// What decoding holds whatever size it gives: a file of more than one scan
+// keeps every block's coefficients until its last scan is in.
+bool coefficientBytes(Decoder& d, std::int64_t& bytes) {
+    if (setjmp(d.error.jump) != 0) {
+        return false;
+    }
+    bytes = 0;
+    if (jpeg_has_multiple_scans(&d.info)) {
+        for (int c = 0; c < d.info.num_components; ++c) {
+            const jpeg_component_info& comp = d.info.comp_info[c];
+            const auto roundUp = [](std::int64_t n, std::int64_t step) {
+                return (n + step - 1) / step * step;
+            };
+            bytes += roundUp(comp.width_in_blocks, comp.h_samp_factor) *
+                     roundUp(comp.height_in_blocks, comp.v_samp_factor) *
+                     static_cast<std::int64_t>(sizeof(JBLOCK));
         }
     }
-    return Orientation::Upright;
+    return true;
 }
 
 bool scaleTo(Decoder& d, unsigned denominator) {
@@ -152,8 +260,9 @@ bool readPixels(Decoder& d, const Rows& rows, const std::atomic<bool>* stop) {
     return true;
 }
 
-JpegPicture resultOf(Outcome outcome, const Decoder& d) {
+JpegPicture resultOf(Outcome outcome, const Decoder& d, std::int64_t neededBytes = 0) {
     JpegPicture picture;
+    picture.neededBytes = neededBytes;
     picture.outcome = outcome;
     picture.width = static_cast<std::int32_t>(d.info.image_width);
     picture.height = static_cast<std::int32_t>(d.info.image_height);
@@ -164,7 +273,22 @@ JpegPicture resultOf(Outcome outcome, const Decoder& d) {
 }
 
 // The failure libjpeg ended the decoding with.
-JpegPicture stoppedBy(const Decoder& d) {
+JpegPicture stoppedBy(Decoder& d, std::int64_t neededBytes = 0) {
+    if (d.unread) {
+        return resultOf(Outcome::Unread, d);
+    }
+    if (d.stopped) {
+        return resultOf(Outcome::Stopped, d);
+    }
+    if (d.tooManyScans) {
+        std::snprintf(d.error.message, sizeof d.error.message, "it has more than %d scans",
+                      MaxScans);
+        return resultOf(Outcome::Damaged, d);
+    }
+    // Within the budget libjpeg was given, which is what the header promised.
+    if (d.error.code == JERR_NO_BACKING_STORE) {
+        return resultOf(Outcome::OverBudget, d, neededBytes);
+    }
     if (d.error.code == JERR_OUT_OF_MEMORY) {
         return resultOf(Outcome::NoMemory, d);
     }
@@ -186,10 +310,12 @@ unsigned denominatorFor(JDIMENSION width, JDIMENSION height, PictureSize target)
 
 } // namespace
 
-JpegPicture decodeJpeg(std::span<const unsigned char> data, std::int32_t maxSide, PictureBox box,
+JpegPicture decodeJpeg(const ReadBytes& read, std::int32_t maxSide, PictureBox box,
                        const std::atomic<bool>* stop) {
     auto decoder = std::make_unique<Decoder>();
     Decoder& d = *decoder;
+    d.read = &read;
+    d.stop = stop;
     d.info.err = jpeg_std_error(&d.error.manager);
     d.error.manager.error_exit = onError;
     d.error.manager.emit_message = onMessage;
@@ -201,7 +327,7 @@ JpegPicture decodeJpeg(std::span<const unsigned char> data, std::int32_t maxSide
         ~Destroy() { jpeg_destroy_decompress(&d.info); }
     } destroy{d};
 
-    if (!readHeader(d, data)) {
+    if (!readHeader(d)) {
         return stoppedBy(d);
     }
     if (d.error.damaged) {
@@ -215,13 +341,27 @@ JpegPicture decodeJpeg(std::span<const unsigned char> data, std::int32_t maxSide
     if (width > static_cast<JDIMENSION>(maxSide) || height > static_cast<JDIMENSION>(maxSide)) {
         return resultOf(Outcome::TooLarge, d);
     }
-    const Orientation orientation = orientationOf(d);
+    std::int64_t coefficients = 0;
+    if (!coefficientBytes(d, coefficients)) {
+        return stoppedBy(d);
+    }
+    const std::int64_t fixed = coefficients + rowBytes(width) + PictureReaderBytes;
+    if (fixed + 4 > PictureMemoryBudget) {
+        return resultOf(Outcome::OverBudget, d, fixed + 4);
+    }
+    const Orientation orientation = d.orientation;
     const PictureBox stored = swapsSides(orientation) ? PictureBox{box.height, box.width} : box;
-    const PictureSize target =
-        coveringSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), stored);
+    const int copies = orientation == Orientation::Upright ? 1 : 2;
+    const PictureSize target = withinBytes(
+        coveringSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), stored),
+        PictureMemoryBudget - fixed, copies);
     if (!scaleTo(d, denominatorFor(width, height, target))) {
         return stoppedBy(d);
     }
+    // libjpeg's own share, which its buffer of coefficients must keep to.
+    d.info.mem->max_memory_to_use = static_cast<long>(
+        PictureMemoryBudget - std::int64_t{target.width} * target.height * 4 * copies -
+        rowBytes(width));
     const auto decodedWidth = static_cast<int>(d.info.output_width);
     const auto decodedHeight = static_cast<int>(d.info.output_height);
     const bool shrinking = target.width < decodedWidth || target.height < decodedHeight;
@@ -246,7 +386,7 @@ JpegPicture decodeJpeg(std::span<const unsigned char> data, std::int32_t maxSide
     }
     const Rows rows{&image, shrink.get(), line.data(), row.data()};
     if (!readPixels(d, rows, stop)) {
-        return stoppedBy(d);
+        return stoppedBy(d, fixed);
     }
     if (d.stopped) {
         return resultOf(Outcome::Stopped, d);

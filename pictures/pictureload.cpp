@@ -34,62 +34,100 @@ LoadedPicture failure(Kind kind, const std::string& path, std::string format = {
             PictureFailure{kind, path, std::move(format), std::move(reason), width, height}};
 }
 
-bool tooLarge(std::int64_t width, std::int64_t height) {
-    return width > MaxPictureSide || height > MaxPictureSide;
+LoadedPicture overBudget(const std::string& path, std::string format, std::int64_t width,
+                         std::int64_t height, std::int64_t neededBytes) {
+    LoadedPicture loaded = failure(Kind::OverBudget, path, std::move(format), {}, width, height);
+    loaded.failure->neededBytes = neededBytes;
+    return loaded;
 }
 
-LoadedPicture decodePngFile(Bytes bytes, const std::string& path, PictureBox box,
-                            const std::atomic<bool>* stop) {
-    const PngLayout layout = pngLayout(bytes);
-    // The size first, whatever else is wrong: it is what the header says.
-    if (layout.header) {
-        if (tooLarge(layout.width, layout.height)) {
-            return failure(Kind::TooLarge, path, "PNG", {}, layout.width, layout.height);
-        }
-        if (layout.width == 0 || layout.height == 0) {
-            return failure(Kind::NoPixels, path, "PNG");
-        }
-    }
-    if (layout.damage) {
-        return failure(Kind::Damaged, path, "PNG", *layout.damage);
-    }
-    const bool swap = swapsSides(layout.orientation);
-    const PictureSize target = coveringSize(static_cast<std::int32_t>(layout.width),
-                                            static_cast<std::int32_t>(layout.height),
-                                            swap ? PictureBox{box.height, box.width} : box);
-    PngPicture png = decodePng(bytes, target.width, target.height, stop);
-    switch (png.outcome) {
-    case PngPicture::Outcome::Decoded:
+LoadedPicture streamFailure(const BoundedStream& stream, const std::string& path,
+                            std::string format = {}) {
+    using Outcome = BoundedRead::Outcome;
+    switch (stream.outcome()) {
+    case Outcome::Read:
         break;
-    case PngPicture::Outcome::Damaged:
+    case Outcome::Unreadable:
+        return failure(Kind::Unreadable, path, std::move(format), systemErrorText(stream.error()));
+    case Outcome::NotAFile:
+        return failure(Kind::NotAFile, path);
+    case Outcome::Empty:
+        return failure(Kind::Empty, path);
+    case Outcome::WrongStart:
+        return failure(Kind::UnknownFormat, path);
+    case Outcome::TooLarge:
+        return failure(Kind::FileTooLarge, path);
+    case Outcome::Stopped:
+        return failure(Kind::Stopped, path, std::move(format));
+    case Outcome::NoMemory:
+        break;
+    }
+    return failure(Kind::NoMemory, path, std::move(format));
+}
+
+ReadBytes readingFrom(BoundedStream& stream) {
+    return [&stream](unsigned char* out, std::size_t size) {
+        const std::size_t got = stream.read(out, size);
+        return got == 0 && stream.outcome() != BoundedRead::Outcome::Read ? -1L
+                                                                          : static_cast<long>(got);
+    };
+}
+
+LoadedPicture decodePngFile(BoundedStream& stream, const std::string& path, PictureBox box,
+                            const std::atomic<bool>* stop) {
+    std::array<unsigned char, PngSignature.size()> signature{};
+    stream.read(signature.data(), signature.size());
+    const auto sizeFor = [box](std::int32_t width, std::int32_t height, Orientation orientation) {
+        return coveringSize(width, height,
+                            swapsSides(orientation) ? PictureBox{box.height, box.width} : box);
+    };
+    PngPicture png = decodePng(readingFrom(stream), sizeFor, stop);
+    using Outcome = PngPicture::Outcome;
+    switch (png.outcome) {
+    case Outcome::Decoded:
+        break;
+    case Outcome::Damaged:
         return failure(Kind::Damaged, path, "PNG", png.reason);
-    case PngPicture::Outcome::Stopped:
+    case Outcome::TooLarge:
+        return failure(Kind::TooLarge, path, "PNG", {}, png.width, png.height);
+    case Outcome::NoPixels:
+        return failure(Kind::NoPixels, path, "PNG");
+    case Outcome::OverBudget:
+        return overBudget(path, "PNG", png.width, png.height, png.neededBytes);
+    case Outcome::Stopped:
         return failure(Kind::Stopped, path, "PNG");
-    case PngPicture::Outcome::NoMemory:
+    case Outcome::Unread:
+        return streamFailure(stream, path, "PNG");
+    case Outcome::NoMemory:
         return failure(Kind::NoMemory, path, "PNG");
     }
-    QImage image = upright(png.image, layout.orientation);
+    QImage image = upright(png.image, png.orientation);
     if (image.isNull()) {
         return failure(Kind::NoMemory, path, "PNG");
     }
     return {std::move(image), std::nullopt};
 }
 
-LoadedPicture decodeJpegFile(Bytes bytes, const std::string& path, PictureBox box,
+LoadedPicture decodeJpegFile(BoundedStream& stream, const std::string& path, PictureBox box,
                              const std::atomic<bool>* stop) {
-    JpegPicture jpeg = decodeJpeg(bytes, MaxPictureSide, box, stop);
+    JpegPicture jpeg = decodeJpeg(readingFrom(stream), MaxPictureSide, box, stop);
+    using Outcome = JpegPicture::Outcome;
     switch (jpeg.outcome) {
-    case JpegPicture::Outcome::Decoded:
+    case Outcome::Decoded:
         return {std::move(jpeg.image), std::nullopt};
-    case JpegPicture::Outcome::Damaged:
+    case Outcome::Damaged:
         return failure(Kind::Damaged, path, "JPEG", jpeg.reason);
-    case JpegPicture::Outcome::TooLarge:
+    case Outcome::TooLarge:
         return failure(Kind::TooLarge, path, "JPEG", {}, jpeg.width, jpeg.height);
-    case JpegPicture::Outcome::NoPixels:
+    case Outcome::NoPixels:
         return failure(Kind::NoPixels, path, "JPEG");
-    case JpegPicture::Outcome::Stopped:
+    case Outcome::OverBudget:
+        return overBudget(path, "JPEG", jpeg.width, jpeg.height, jpeg.neededBytes);
+    case Outcome::Stopped:
         return failure(Kind::Stopped, path, "JPEG");
-    case JpegPicture::Outcome::NoMemory:
+    case Outcome::Unread:
+        return streamFailure(stream, path, "JPEG");
+    case Outcome::NoMemory:
         break;
     }
     return failure(Kind::NoMemory, path, "JPEG");
@@ -100,31 +138,15 @@ LoadedPicture decodeJpegFile(Bytes bytes, const std::string& path, PictureBox bo
 LoadedPicture loadPicture(const std::string& path, PictureBox box, const std::atomic<bool>* stop) {
     try {
         const ReadLimits limits{MaxPictureFileBytes, PngSignature.size(), isPictureStart};
-        const BoundedRead read = readBounded(path, limits, stop);
-        using Outcome = BoundedRead::Outcome;
-        switch (read.outcome) {
-        case Outcome::Read:
-            break;
-        case Outcome::Unreadable:
-            return failure(Kind::Unreadable, path, {}, systemErrorText(read.error));
-        case Outcome::NotAFile:
-            return failure(Kind::NotAFile, path);
-        case Outcome::Empty:
-            return failure(Kind::Empty, path);
-        case Outcome::WrongStart:
-            return failure(Kind::UnknownFormat, path);
-        case Outcome::TooLarge:
-            return failure(Kind::FileTooLarge, path);
-        case Outcome::Stopped:
-            return failure(Kind::Stopped, path);
-        case Outcome::NoMemory:
-            return failure(Kind::NoMemory, path);
+        BoundedStream stream(path, limits, stop);
+        if (stream.outcome() != BoundedRead::Outcome::Read) {
+            return streamFailure(stream, path);
         }
-        const Bytes bytes(read.bytes);
-        if (startsWith(bytes, PngSignature)) {
-            return decodePngFile(bytes, path, box, stop);
+        if (stream.start().size() >= PngSignature.size() &&
+            startsWith(stream.start(), PngSignature)) {
+            return decodePngFile(stream, path, box, stop);
         }
-        return decodeJpegFile(bytes, path, box, stop);
+        return decodeJpegFile(stream, path, box, stop);
     } catch (const std::bad_alloc&) {
         return failure(Kind::NoMemory, path);
     }

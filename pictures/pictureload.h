@@ -1,7 +1,8 @@
 #pragma once
-// The pictures to lay onto the faces, read from their files: PNG through
-// libpng (pngreader.h), JPEG through libjpeg (jpegreader.h), told apart by
-// their first bytes, whatever the name says. A picture comes out upright
+// The pictures to lay onto the faces, read from their files as they are
+// decoded: PNG through libpng (pngreader.h), JPEG through libjpeg
+// (jpegreader.h), told apart by their first bytes, whatever the name says.
+// Reading one holds no more than PictureMemoryBudget (picturememory.h). A picture comes out upright
 // (as its EXIF orientation says), at most as large as its box asks for
 // (picturebox.h), and opaque: what is transparent in it shows the white of
 // the paper, as in print.
@@ -39,6 +40,7 @@ struct PictureFailure {
         Damaged,       // `format`'s decoder gave up on it: `reason` says why
         NoPixels,      // the picture is 0 pixels wide or high
         TooLarge,      // `width` x `height` has a side over MaxPictureSide
+        OverBudget,    // decoding it would hold `neededBytes`, over PictureMemoryBudget
         NoMemory,      // no memory to decode it
         Stopped,       // by the stop flag, while it was read
     };
@@ -48,9 +50,13 @@ struct PictureFailure {
     std::string reason;
     std::int64_t width = 0;
     std::int64_t height = 0;
+    std::int64_t neededBytes = 0;
 
-    // A fault of the file rather than of the machine reading it.
-    bool isUsage() const { return kind != Kind::NoMemory && kind != Kind::Stopped; }
+    // A fault of the file rather than of the machine reading it; a valid
+    // picture too large to read counts as the memory's, as NoMemory does.
+    bool isUsage() const {
+        return kind != Kind::NoMemory && kind != Kind::Stopped && kind != Kind::OverBudget;
+    }
 };
 
 struct LoadedPicture {

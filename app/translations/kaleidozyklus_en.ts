@@ -394,6 +394,10 @@ A face that looks at the viewer for several pictures carries the one it faces mo
         <translation>“%1” is %2 × %3 pixels, more than %4 a side.</translation>
     </message>
     <message>
+        <source>„%1“ ist zu groß: Seine %2 × %3 Bildpunkte zu lesen bräuchte %4 MiB, mehr als die %5 MiB, die ein Bild haben darf.</source>
+        <translation>“%1” is too large: reading its %2 × %3 pixels would take %4 MiB, more than the %5 MiB a picture may have.</translation>
+    </message>
+    <message>
         <source>Mit %1 langen Gelenkkanten passt die Vorlage nicht auf %2; höchstens %3 mm passen.</source>
         <translation>With hinge edges of %1 the net does not fit on %2; at most %3 mm fit.</translation>
     </message>

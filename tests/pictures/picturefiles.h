@@ -67,13 +67,16 @@ inline void appendChunk(QByteArray& out, const char* type, const QByteArray& dat
 }
 
 // A PNG's signature, its header chunk claiming width x height 8-bit RGB
-// pixels, and its end, each chunk with a right checksum: no pixels at all.
-inline QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+// pixels (Adam7-interlaced if asked), and its end, each chunk with a right
+// checksum: no pixels at all.
+inline QByteArray pngHeaderOnly(std::uint32_t width, std::uint32_t height,
+                                bool interlaced = false) {
     QByteArray out("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
     appendBigEndian(header, width);
     appendBigEndian(header, height);
-    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    header += QByteArray("\x08\x02\x00\x00", 4);
+    header += interlaced ? '\x01' : '\x00';
     appendChunk(out, "IHDR", header);
     appendChunk(out, "IEND", {});
     return out;
@@ -113,9 +116,10 @@ inline QByteArray withChunkAfterHeader(const QByteArray& png, const char* type,
 
 // `image` through libjpeg as grey, colour or CMYK; CMYK as Adobe writes it,
 // inverted, so that 255 is no ink.
-// `app1`, when given, goes into an APP1 segment (EXIF's).
+// `app1`, when given, goes into an APP1 segment (EXIF's); a progressive
+// file has every component at full size, in ten scans.
 inline QByteArray jpegBytes(const QImage& image, int quality, J_COLOR_SPACE space = JCS_RGB,
-                            const QByteArray& app1 = {}) {
+                            const QByteArray& app1 = {}, bool progressive = false) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -129,6 +133,13 @@ inline QByteArray jpegBytes(const QImage& image, int quality, J_COLOR_SPACE spac
     info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (progressive) {
+        for (int c = 0; c < info.num_components; ++c) {
+            info.comp_info[c].h_samp_factor = 1;
+            info.comp_info[c].v_samp_factor = 1;
+        }
+        jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     if (!app1.isEmpty()) {
         jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(app1.constData()),
@@ -164,9 +175,13 @@ inline QByteArray jpegBytes(const QImage& image, int quality, J_COLOR_SPACE spac
     return bytes;
 }
 
-// The JPEG with the size in its frame header changed, nothing else.
+// The JPEG with the size in its frame header (baseline or progressive)
+// changed, nothing else.
 inline QByteArray withJpegSize(QByteArray jpeg, std::uint16_t width, std::uint16_t height) {
-    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0) {
+        frame = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+    }
     if (frame >= 0) {
         jpeg[frame + 5] = static_cast<char>(height >> 8);
         jpeg[frame + 6] = static_cast<char>(height & 0xFF);
@@ -174,6 +189,14 @@ inline QByteArray withJpegSize(QByteArray jpeg, std::uint16_t width, std::uint16
         jpeg[frame + 8] = static_cast<char>(width & 0xFF);
     }
     return jpeg;
+}
+
+// A progressive JPEG that claims 16384x16384 and ends a few bytes into its
+// first scan: a decoder that trusts the header holds 1.5 GiB for it.
+inline QByteArray progressiveJpegBomb() {
+    const QByteArray small = jpegBytes(gradient(64, 64), 90, JCS_RGB, {}, true);
+    const QByteArray claimed = withJpegSize(small, 16384, 16384);
+    return claimed.left(claimed.indexOf(QByteArray("\xFF\xDA", 2)) + 20);
 }
 
 } // namespace kaleido::test

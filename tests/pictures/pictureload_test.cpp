@@ -4,6 +4,7 @@
 #include "picturefiles.h"
 #include "picturefolder.h"
 #include "pictureload.h"
+#include "picturememory.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ TEST_F(PictureFiles, EachKindComesOutAsOpaque32BitPixels) {
         {"grey.jpg", test::jpegBytes(grey.convertToFormat(QImage::Format_RGB32), 98, JCS_GRAYSCALE),
          grey.convertToFormat(QImage::Format_RGB32), 3},
         {"cmyk.jpg", test::jpegBytes(colour, 98, JCS_CMYK), colour, 6},
+        {"progressive.jpg", test::jpegBytes(colour, 98, JCS_RGB, {}, true), colour, 6},
         // By the bytes, not the name.
         {"png-named.jpg", test::pngBytes(colour), colour, 0},
         {"jpeg-named.png", test::jpegBytes(colour, 98), colour, 6},
@@ -108,6 +110,45 @@ TEST_F(PictureFiles, TheLargestSideTakenIsTheLimitItself) {
         EXPECT_EQ(loaded.failure->kind, c.kind) << loaded.failure->reason;
         EXPECT_EQ(loaded.failure->width, c.width);
         EXPECT_EQ(loaded.failure->height, c.height);
+    }
+}
+
+// What decoding must hold whatever size it gives is judged from the header
+// too: a progressive JPEG's coefficients, an interlaced PNG's rows. A PNG
+// read row by row holds little, whatever its header claims.
+TEST_F(PictureFiles, APictureTooLargeToReadIsRefusedFromItsHeader) {
+    const QByteArray progressive = test::jpegBytes(gradient(64, 64), 90, JCS_RGB, {}, true);
+    using Kind = PictureFailure::Kind;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Kind kind;
+        std::int64_t width;
+        std::int64_t height;
+    };
+    const std::vector<Case> table{
+        {"bomb.jpg", test::progressiveJpegBomb(), Kind::OverBudget, 16384, 16384},
+        // 216 MB of coefficients.
+        {"6000.jpg", test::withJpegSize(progressive, 6000, 6000), Kind::OverBudget, 6000, 6000},
+        {"interlaced.png", test::pngHeaderOnly(16384, 16384, true), Kind::OverBudget, 16384, 16384},
+        // 213 MB of rows.
+        {"7300.png", test::pngHeaderOnly(7300, 7300, true), Kind::OverBudget, 7300, 7300},
+        {"rows.png", test::pngHeaderOnly(16384, 16384), Kind::Damaged, 0, 0},
+        // Decoded at an eighth as it comes, until it ends.
+        {"baseline.jpg", test::withJpegSize(test::jpegBytes(gradient(64, 64), 90), 16384, 16384),
+         Kind::Damaged, 0, 0},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const LoadedPicture loaded = loadPicture(write(c.name, c.bytes), {793, 669});
+        ASSERT_TRUE(loaded.failure);
+        EXPECT_EQ(loaded.failure->kind, c.kind) << loaded.failure->reason;
+        EXPECT_EQ(loaded.failure->width, c.width);
+        EXPECT_EQ(loaded.failure->height, c.height);
+        if (c.kind == Kind::OverBudget) {
+            EXPECT_GT(loaded.failure->neededBytes, PictureMemoryBudget);
+            EXPECT_FALSE(loaded.failure->isUsage());
+        }
     }
 }
 

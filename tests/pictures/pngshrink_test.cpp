@@ -94,6 +94,16 @@ std::vector<unsigned char> writePng(const QImage& image, PngKind kind, bool inte
     return out;
 }
 
+// The file after its signature, made `width` x `height`.
+PngPicture decodeAt(const std::vector<unsigned char>& file, int width, int height) {
+    return decodePng(
+        readingFrom(std::span<const unsigned char>(file).subspan(8)),
+        [&](std::int32_t, std::int32_t, Orientation) {
+            return PictureSize{width, height};
+        },
+        nullptr);
+}
+
 TEST(PngShrink, AsTheRowsComeIsAsTheWholeDecodeMadeSmaller) {
     const PngKind kinds[] = {
         {"rgb", PNG_COLOR_TYPE_RGB, 8},           {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8},
@@ -116,13 +126,13 @@ TEST(PngShrink, AsTheRowsComeIsAsTheWholeDecodeMadeSmaller) {
                 const std::vector<unsigned char> bytes =
                     writePng(test::gradient(p.width, p.height), kind, interlaced);
                 ASSERT_FALSE(bytes.empty());
-                const PngPicture whole = decodePng(bytes, p.width, p.height, nullptr);
+                const PngPicture whole = decodeAt(bytes, p.width, p.height);
                 ASSERT_EQ(whole.outcome, PngPicture::Outcome::Decoded) << whole.reason;
                 ASSERT_EQ(whole.image.size(), QSize(p.width, p.height));
                 for (const QSize& size : p.sizes) {
                     SCOPED_TRACE(testing::Message()
                                  << "to " << size.width() << "x" << size.height());
-                    const PngPicture small = decodePng(bytes, size.width(), size.height(), nullptr);
+                    const PngPicture small = decodeAt(bytes, size.width(), size.height());
                     ASSERT_EQ(small.outcome, PngPicture::Outcome::Decoded);
                     EXPECT_EQ(small.image, shrinkImage(whole.image, size.width(), size.height()));
                 }
