@@ -146,19 +146,143 @@ TEST_F(PictureDecoders, AValidPictureTooLargeForTheMemorySaysSo) {
 #if defined(_WIN32) || defined(KALEIDO_SANITIZED)
     GTEST_SKIP() << "needs a POSIX shell and no sanitizers";
 #endif
-    // 16-bit grey, interlaced: all its rows are needed at once, 1 GiB as 8-bit RGBA.
+    // 16-bit grey, interlaced: all its rows are needed at once, 1 GiB as
+    // 8-bit RGBA, refused from its header; 7000x7000 fits the budget for
+    // reading a picture, but not the memory of this run.
     Header huge;
     huge.width = 16384;
     huge.height = 16384;
     huge.depth = 16;
     huge.colour = 0;
     huge.interlace = 1;
-    const std::string path =
-        write("huge.png", pngOf(huge, deflatedZeros(interlacedBytes(16384, 16384, 2))));
-    const Shell run = exportWith(path, "600000");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output,
-              "kaleidozyklus-export: cannot read picture '" + path + "': out of memory\n");
+    Header large = huge;
+    large.width = 7000;
+    large.height = 7000;
+    struct Case {
+        const char* name;
+        Header header;
+        const char* limit;
+        std::string said; // after the name
+    };
+    // What it would take is 1 GiB and a few MiB that the reader's own share sets.
+    const std::vector<Case> table{
+        {"huge.png", huge, "600000",
+         " is too large: reading its 16384x16384 pixels would take 103"},
+        {"large.png", large, "250000", ": out of memory\n"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const Header& h = c.header;
+        const std::string path =
+            write(c.name, pngOf(h, deflatedZeros(interlacedBytes(h.width, h.height, 2))));
+        const Shell run = exportWith(path, c.limit);
+        EXPECT_EQ(run.status, 1);
+        const std::string name = "picture '" + path + "'";
+        const std::string line = c.said.front() == ':'
+                                     ? "kaleidozyklus-export: cannot read " + name + c.said
+                                     : "kaleidozyklus-export: " + name + c.said;
+        EXPECT_EQ(run.output.substr(0, line.size()), line);
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+    }
+}
+
+// Bad pictures of every sort under a limit far below what trusting their
+// headers would take: each ends in one line or in a picture, never in an
+// abort, a crash or gigabytes.
+TEST_F(PictureDecoders, ABatteryOfBadPicturesEndsInOneLineOrAPicture) {
+#if defined(_WIN32) || defined(KALEIDO_SANITIZED)
+    GTEST_SKIP() << "needs a POSIX shell and no sanitizers";
+#endif
+    const QImage small = test::gradient(40, 30);
+    const QByteArray jpeg = test::jpegBytes(small, 90);
+    const QByteArray png = test::pngBytes(small);
+    Header wide;
+    wide.width = 16384;
+    wide.height = 16384;
+    Header tall;
+    tall.width = 1;
+    tall.height = 16384;
+    Header line;
+    line.width = 1;
+    line.height = 65535;
+    Header tiny;
+    tiny.width = 1;
+    tiny.height = 1;
+    Header palette;
+    palette.colour = 3;
+    Header interlacedBomb = wide;
+    interlacedBomb.interlace = 1;
+    QByteArray twelveBit = jpeg;
+    twelveBit[twelveBit.indexOf(QByteArray("\xFF\xC0", 2)) + 4] = 12;
+    QByteArray badHeaderSum = png;
+    badHeaderSum[29] = static_cast<char>(badHeaderSum[29] ^ 1);
+    // An animated PNG's chunks, which a still reader passes over.
+    QByteArray animation;
+    test::appendBigEndian(animation, 2);
+    test::appendBigEndian(animation, 0);
+    const QByteArray rgbRows = deflatedZeros(8 * (1 + 8 * 3));
+    // A palette PNG whose pixels point past its two colours.
+    const QByteArray twoColours = chunk("PLTE", QByteArray("\xFF\x00\x00\x00\x00\xFF", 6));
+    QByteArray pastPalette;
+    for (int y = 0; y < 8; ++y) {
+        pastPalette += QByteArray(1, '\0') + QByteArray(8, '\xC8');
+    }
+    const QByteArray deflatedPast = [&] {
+        QByteArray out(
+            static_cast<qsizetype>(compressBound(static_cast<uLong>(pastPalette.size()))), '\0');
+        uLongf size = static_cast<uLongf>(out.size());
+        compress(reinterpret_cast<Bytef*>(out.data()), &size,
+                 reinterpret_cast<const Bytef*>(pastPalette.constData()),
+                 static_cast<uLong>(pastPalette.size()));
+        out.resize(static_cast<qsizetype>(size));
+        return out;
+    }();
+    // A zTXt chunk that would inflate to 256 MiB.
+    const QByteArray textBomb =
+        chunk("zTXt", QByteArray("Comment\0\0", 9) + deflatedZeros(std::uint64_t{256} << 20));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int status;
+        const char* said; // a part of the one line; nothing when it is read
+    };
+    const std::vector<Case> table{
+        {"bomb.jpg", test::progressiveJpegBomb(), 1, "is too large: reading its 16384x16384"},
+        {"interlaced-bomb.png", pngOf(interlacedBomb, deflatedZeros(1000)), 1,
+         "is too large: reading its 16384x16384"},
+        {"rows-end-early.png", pngOf(wide, deflatedZeros(std::uint64_t{1} << 24)).chopped(40000), 2,
+         "it ends inside its IDAT chunk"},
+        {"rows-missing.png", pngOf(wide, deflatedZeros(1000)), 2, "is not a readable PNG file"},
+        {"baseline-ends-early.jpg", test::withJpegSize(jpeg, 16384, 16384), 2,
+         "is not a readable JPEG file"},
+        {"cut.jpg", jpeg.left(jpeg.size() / 2), 2, "is not a readable JPEG file"},
+        {"cut-in-header.jpg", jpeg.left(40), 2, "is not a readable JPEG file"},
+        {"cut.png", png.left(png.size() - 20), 2, "is not a readable PNG file: it ends"},
+        {"signature-only.png", png.left(8), 2, "it ends before its last chunk"},
+        {"header-sum.png", badHeaderSum, 2, "its IHDR chunk is damaged"},
+        {"zero.jpg", test::withJpegSize(jpeg, 0, 30), 2, "has no pixels"},
+        {"1x65535.png", pngOf(line, rgbRows), 2, "is 1x65535 pixels, more than 16384 a side"},
+        {"twelve-bit.jpg", twelveBit, 2, "is not a readable JPEG file"},
+        {"grey.jpg", test::jpegBytes(small, 90, JCS_GRAYSCALE), 0, ""},
+        {"cmyk.jpg", test::jpegBytes(small, 90, JCS_CMYK), 0, ""},
+        {"1x1.png", pngOf(tiny, deflatedZeros(1 + 3)), 0, ""},
+        {"1x16384.png", pngOf(tall, deflatedZeros(16384 * (1 + 3))), 0, ""},
+        {"animated.png", pngOf(Header{}, rgbRows, chunk("acTL", animation)), 0, ""},
+        {"past-palette.png", pngOf(palette, deflatedPast, twoColours), 0, ""},
+        {"text-bomb.png", pngOf(Header{}, rgbRows, textBomb), 0, ""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write(c.name, c.bytes);
+        const Shell run = exportWith(path, "600000");
+        EXPECT_EQ(run.status, c.status) << run.output;
+        if (c.status == 0) {
+            EXPECT_EQ(run.output, "");
+        } else {
+            EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+        }
+    }
 }
 
 } // namespace
