@@ -86,6 +86,44 @@ TEST_F(PictureReadingTest, TheDialogComesBackWithItsRowsAndTheBadOneMarked) {
     }
 }
 
+// A PNG whose header claims 16384x16384 interlaced pixels, 1 GiB of rows
+// to hold at once: refused from its header, in the window's words.
+TEST_F(PictureReadingTest, APictureTooLargeToReadIsSaidInItsBox) {
+    const QString bomb = file("bomb.png");
+    QFile out(bomb);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray("\x89PNG\r\n\x1a\n"
+                         "\0\0\0\x0dIHDR\0\0\x40\0\0\0\x40\0\x08\x02\0\0\x01\x51\xad\xb7\x45"
+                         "\0\0\0\0IEND\xae\x42\x60\x82",
+                         8 + 25 + 12));
+    out.close();
+    window->ChooseFacePictures = [&](QWidget*, const std::vector<WindowPicture>&) {
+        return std::optional(std::vector<WindowPicture>{{bomb, 0}});
+    };
+    window->ChooseFacePicturesAgain = [](QWidget*, const std::vector<WindowPicture>&, int) {
+        return std::optional<std::vector<WindowPicture>>();
+    };
+    QStringList said;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+            if (box->isVisible()) {
+                said << box->text() + QLatin1Char('\n') + box->informativeText();
+                box->close();
+            }
+        }
+    });
+    reader.start(10);
+    window->chooseFacePictures();
+    reader.stop();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("„%1“ ist zu groß: Seine 16384 × 16384 Bildpunkte "
+                                                "zu lesen bräuchte")
+                                     .arg(bomb)))
+        << said[0].toStdString();
+    EXPECT_TRUE(window->facePictures().empty());
+}
+
 TEST(PictureRowsMark, RowsKeepTheirGapsAndPicturesSkipThem) {
     PictureRows rows;
     rows.setPictures({{QString(), 0}, {QStringLiteral(" b.png "), 45}});
