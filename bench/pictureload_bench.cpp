@@ -5,13 +5,15 @@
 // whole exporter with and without each picture beside it, and with a
 // progressive JPEG that claims 16384x16384 and ends early.
 //
-//   taskset -c N pictureload_bench EXPORTER   (Linux only: it forks, pins
-//                                              to core N and measures)
+//   taskset -c N pictureload_bench EXPORTER [DIR]
+//       (Linux only: it forks, pins to core N and measures; the pictures
+//       are made in DIR and kept there when it is given, to be timed by hand)
 #include "pictureload.h"
 #include "scenepictures.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -262,11 +264,12 @@ void report(const char* what, const Measured& m, int expected = 0) {
 int main(int argc, char* argv[]) {
     using namespace kaleido;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: pictureload_bench EXPORTER\n");
+        std::fprintf(stderr, "usage: pictureload_bench EXPORTER [DIR]\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path());
     const std::string jpeg = dir.filePath("photo.jpg").toStdString();
     const std::string png = dir.filePath("photo.png").toStdString();
     const std::string deep = dir.filePath("deep.png").toStdString();

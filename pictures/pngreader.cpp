@@ -271,8 +271,12 @@ bool readHeader(Decoder& d, int& passes) {
         return false;
     }
     png_set_read_fn(d.png, &d, readBytes);
-    // The chunks' checksums are checked on their way in.
+    // The chunks' checksums are checked on their way in; they cover the
+    // compressed rows too, so zlib's own sum of them need not be made.
     png_set_crc_action(d.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(d.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(d.png, d.info);
     png_set_expand(d.png);
     png_set_scale_16(d.png);

@@ -178,9 +178,10 @@ TEST_F(PictureDecoders, AValidPictureTooLargeForTheMemorySaysSo) {
         const Shell run = exportWith(path, c.limit);
         EXPECT_EQ(run.status, 1);
         const std::string name = "picture '" + path + "'";
-        const std::string line = c.said.front() == ':'
-                                     ? "kaleidozyklus-export: cannot read " + name + c.said
-                                     : "kaleidozyklus-export: " + name + c.said;
+        std::string line = "kaleidozyklus-export: ";
+        line += c.said.front() == ':' ? "cannot read " : "";
+        line += name;
+        line += c.said;
         EXPECT_EQ(run.output.substr(0, line.size()), line);
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
     }
@@ -188,10 +189,16 @@ TEST_F(PictureDecoders, AValidPictureTooLargeForTheMemorySaysSo) {
 
 // Bad pictures of every sort under a limit far below what trusting their
 // headers would take: each ends in one line or in a picture, never in an
-// abort, a crash or gigabytes.
+// abort, a crash or gigabytes. Under the sanitizers, which cannot have the
+// limit, the same files are checked for what the decoders touch.
 TEST_F(PictureDecoders, ABatteryOfBadPicturesEndsInOneLineOrAPicture) {
-#if defined(_WIN32) || defined(KALEIDO_SANITIZED)
-    GTEST_SKIP() << "needs a POSIX shell and no sanitizers";
+#ifdef _WIN32
+    GTEST_SKIP() << "runs the program through a POSIX shell";
+#endif
+#ifdef KALEIDO_SANITIZED
+    const std::string limit;
+#else
+    const std::string limit = "600000";
 #endif
     const QImage small = test::gradient(40, 30);
     const QByteArray jpeg = test::jpegBytes(small, 90);
@@ -274,7 +281,7 @@ TEST_F(PictureDecoders, ABatteryOfBadPicturesEndsInOneLineOrAPicture) {
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
         const std::string path = write(c.name, c.bytes);
-        const Shell run = exportWith(path, "600000");
+        const Shell run = exportWith(path, limit);
         EXPECT_EQ(run.status, c.status) << run.output;
         if (c.status == 0) {
             EXPECT_EQ(run.output, "");
