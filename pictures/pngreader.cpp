@@ -3,6 +3,7 @@
 #include "areashrink.h"
 #include "pictureload.h"
 #include "picturememory.h"
+#include "rowrelay.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -310,6 +311,8 @@ struct Rows {
     // An interlaced picture needs all its rows at once before any is done.
     QImage* interlaced = nullptr;
     unsigned char* row = nullptr;
+    // Rows shrunk on a thread of their own while the next are decoded.
+    RowRelay* relay = nullptr;
 };
 
 void deliver(const Rows& rows, const unsigned char* rgba, png_uint_32 width, png_uint_32 y) {
@@ -335,6 +338,9 @@ bool readRows(Decoder& d, const Rows& rows, int passes, const std::atomic<bool>*
             }
             if (rows.interlaced != nullptr) {
                 png_read_row(d.png, rows.interlaced->scanLine(static_cast<int>(y)), nullptr);
+            } else if (rows.relay != nullptr) {
+                png_read_row(d.png, rows.relay->slot(), nullptr);
+                rows.relay->hand();
             } else {
                 png_read_row(d.png, rows.row, nullptr);
                 deliver(rows, rows.row, width, y);
@@ -422,10 +428,18 @@ PngPicture decodePng(const ReadBytes& read, const PictureSizeFor& sizeFor,
     std::unique_ptr<AreaShrink> shrink;
     std::vector<unsigned char> row;
     std::vector<QRgb> line;
+    std::unique_ptr<RowRelay> relay;
     try {
         if (shrinking) {
             shrink = std::make_unique<AreaShrink>(width, height, target.width, target.height);
             line.resize(static_cast<std::size_t>(width));
+            if (passes == 1) {
+                relay = std::make_unique<RowRelay>(
+                    static_cast<std::size_t>(width) * 4, [&](const unsigned char* rgba) {
+                        onWhite(rgba, line.data(), static_cast<png_uint_32>(width));
+                        shrink->addRow(line.data());
+                    });
+            }
         } else {
             whole = QImage(width, height, QImage::Format_RGB32);
         }
@@ -446,8 +460,12 @@ PngPicture decodePng(const ReadBytes& read, const PictureSizeFor& sizeFor,
     rows.line = line.data();
     rows.interlaced = passes > 1 ? &interlaced : nullptr;
     rows.row = row.data();
+    rows.relay = relay.get();
     if (!readRows(d, rows, passes, stop)) {
         return stoppedBy(d);
+    }
+    if (relay) {
+        relay->finish();
     }
     if (d.stopped) {
         return result(Outcome::Stopped, d);
