@@ -5,9 +5,10 @@
 // whole exporter with and without each picture beside it, and with a
 // progressive JPEG that claims 16384x16384 and ends early.
 //
-//   taskset -c N pictureload_bench EXPORTER [DIR]
-//       (Linux only: it forks, pins to core N and measures; the pictures
-//       are made in DIR and kept there when it is given, to be timed by hand)
+//   taskset -c N,M pictureload_bench EXPORTER [DIR]
+//       (Linux only: it forks, pins each run to core N, the last but one to
+//       the cores it is given, and measures; the pictures are made in DIR
+//       and kept there when it is given, to be timed by hand)
 #include "pictureload.h"
 #include "scenepictures.h"
 
@@ -207,14 +208,16 @@ struct Measured {
     int status = -1;
 };
 
-// Runs `child` in a process of its own, pinned to one core.
-template <typename Child> Measured measure(Child child) {
+// Runs `child` in a process of its own, pinned to one core unless `pin` is false.
+template <typename Child> Measured measure(Child child, bool pin = true) {
     // What is buffered would be printed again by the child.
     std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        pinToOneCore();
+        if (pin) {
+            pinToOneCore();
+        }
         _exit(child());
     }
     int status = 0;
@@ -299,6 +302,13 @@ int main(int argc, char* argv[]) {
     report("exporter, the 16-bit PNG", measure([&] {
                return exportWith(exporter, {"--picture", deep}, out);
            }));
+    // Its rows shrunk on a second core while libpng decodes the next.
+    report("exporter, the 16-bit PNG, all cores",
+           measure(
+               [&] {
+                   return exportWith(exporter, {"--picture", deep}, out);
+               },
+               false));
     // Refused: status 1.
     report("exporter, the JPEG bomb", measure([&] {
                return exportWith(exporter, {"--picture", bomb}, out);
