@@ -30,6 +30,8 @@ constexpr std::uint32_t LongestChunk = 0x7FFFFFFF;
 constexpr std::size_t CheckedAhead = std::size_t{1} << 20;
 constexpr std::size_t PieceBytes = std::size_t{1} << 16;
 constexpr int MaxChannel = 255;
+constexpr png_alloc_size_t AncillaryBytes = 8000000;
+constexpr png_uint_32 AncillaryChunks = 1000;
 
 std::uint32_t bigEndian(const unsigned char* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
@@ -278,6 +280,10 @@ bool readHeader(Decoder& d, int& passes) {
 #ifdef PNG_IGNORE_ADLER32
     png_set_option(d.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
+    // What libpng may hold of one ancillary chunk (a text inflated, a
+    // profile) and how many it keeps, whatever its build was told.
+    png_set_chunk_malloc_max(d.png, AncillaryBytes);
+    png_set_chunk_cache_max(d.png, AncillaryChunks);
     png_read_info(d.png, d.info);
     png_set_expand(d.png);
     png_set_scale_16(d.png);
