@@ -247,6 +247,13 @@ TEST_F(PictureDecoders, ABatteryOfBadPicturesEndsInOneLineOrAPicture) {
     // A zTXt chunk that would inflate to 256 MiB.
     const QByteArray textBomb =
         chunk("zTXt", QByteArray("Comment\0\0", 9) + deflatedZeros(std::uint64_t{256} << 20));
+    // A progressive JPEG whose last scan comes 1100 times over.
+    const QByteArray progressive = test::jpegBytes(small, 90, JCS_RGB, {}, true);
+    const qsizetype lastScan = progressive.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype end = progressive.size() - 2;
+    const QByteArray endlessScans = progressive.left(end) +
+                                    progressive.mid(lastScan, end - lastScan).repeated(1100) +
+                                    progressive.right(2);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -270,6 +277,7 @@ TEST_F(PictureDecoders, ABatteryOfBadPicturesEndsInOneLineOrAPicture) {
         {"zero.jpg", test::withJpegSize(jpeg, 0, 30), 2, "has no pixels"},
         {"1x65535.png", pngOf(line, rgbRows), 2, "is 1x65535 pixels, more than 16384 a side"},
         {"twelve-bit.jpg", twelveBit, 2, "is not a readable JPEG file"},
+        {"endless-scans.jpg", endlessScans, 2, "it has more than 1000 scans"},
         {"grey.jpg", test::jpegBytes(small, 90, JCS_GRAYSCALE), 0, ""},
         {"cmyk.jpg", test::jpegBytes(small, 90, JCS_CMYK), 0, ""},
         {"1x1.png", pngOf(tiny, deflatedZeros(1 + 3)), 0, ""},
