@@ -41,11 +41,15 @@ void RowRelay::hand() {
         ++m_taken;
         return;
     }
+    bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
         ++m_handed;
+        wake = m_handed - m_taken >= Batch;
     }
-    m_changed.notify_all();
+    if (wake) {
+        m_changed.notify_all();
+    }
 }
 
 void RowRelay::finish() {
@@ -62,16 +66,18 @@ void RowRelay::finish() {
 void RowRelay::takeAll() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_taken < m_handed || m_closing; });
+        m_changed.wait(lock, [this] { return m_handed - m_taken >= Batch || m_closing; });
         if (m_dropping || m_taken == m_handed) {
             return;
         }
-        const unsigned char* row = m_rows.data() + (m_taken % Slots) * m_rowBytes;
-        lock.unlock();
-        m_take(row);
-        lock.lock();
-        ++m_taken;
-        m_changed.notify_all();
+        while (m_taken < m_handed && !m_dropping) {
+            const unsigned char* row = m_rows.data() + (m_taken % Slots) * m_rowBytes;
+            lock.unlock();
+            m_take(row);
+            lock.lock();
+            ++m_taken;
+            m_changed.notify_all();
+        }
     }
 }
 

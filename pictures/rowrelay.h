@@ -1,7 +1,8 @@
 #pragma once
 // Rows handed from the thread that decodes them to one that takes them
 // (the colours over white and the shrinking), so that the two overlap: a
-// few rows in flight, in the order they were decoded. Without a second
+// few rows in flight, in the order they were decoded, the taker woken for
+// several at a time. Without a second
 // thread the rows are taken as they are handed.
 
 #include <condition_variable>
@@ -30,7 +31,9 @@ public:
     void finish();
 
 private:
-    static constexpr std::uint64_t Slots = 8;
+    static constexpr std::uint64_t Slots = 16;
+    // The taker is woken for this many rows at once, not for each.
+    static constexpr std::uint64_t Batch = 8;
     void takeAll();
 
     std::size_t m_rowBytes;
