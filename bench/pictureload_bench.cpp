@@ -257,7 +257,7 @@ int exportWith(const char* exporter, const std::vector<std::string>& extra,
 }
 
 void report(const char* what, const Measured& m, int expected = 0) {
-    std::printf("  %-34s %6.3f s  peak %6.1f MiB%s\n", what, m.seconds,
+    std::printf("  %-38s %6.3f s  peak %6.1f MiB%s\n", what, m.seconds,
                 static_cast<double>(m.peakKiB) / 1024.0, m.status == expected ? "" : "  (FAILED)");
 }
 
@@ -284,7 +284,7 @@ int main(int argc, char* argv[]) {
     const std::string out = dir.filePath("ring.png").toStdString();
     std::printf("A %dx%d photo for the exporter's 793x669 picture, one core each:\n", Side, Side);
     for (const std::string* file : {&jpeg, &png, &deep, &bomb}) {
-        std::printf("  %-34s %9.1f MB\n",
+        std::printf("  %-38s %9.1f MB\n",
                     QFileInfo(QString::fromStdString(*file)).fileName().toUtf8().constData(),
                     static_cast<double>(QFileInfo(QString::fromStdString(*file)).size()) / 1e6);
     }
