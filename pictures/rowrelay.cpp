@@ -1,12 +1,14 @@
 #include "rowrelay.h"
 
+#include "processors.h"
+
 #include <system_error>
 
 namespace kaleido {
 
 RowRelay::RowRelay(std::size_t rowBytes, std::function<void(const unsigned char* row)> take)
     : m_rowBytes(rowBytes), m_take(std::move(take)), m_rows(Slots * rowBytes) {
-    if (std::thread::hardware_concurrency() < 2) {
+    if (processorsOurs() < 2) {
         return;
     }
     try {
