@@ -144,7 +144,7 @@ echo "  file: $(stat -c %s "$scratch/pictures.gif") bytes"
 rm -f "$scratch/pictures.gif"
 
 echo
-# It holds each of its runs to the first core it may use.
+# It holds each of its runs but one to the first core it may use.
 "$build/bench/pictureload_bench" "$build/cli/kaleidozyklus-export"
 
 echo
