@@ -1,6 +1,7 @@
 #include "lzwencoder.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace kaleido {
 namespace {
@@ -14,19 +15,58 @@ constexpr int BlockBytes = 255;
 
 } // namespace
 
-// Each thread's tables, empty between encoders (no new string has code 0),
-// kept for the thread's next frame: clearing the rows a frame used costs
-// less than fresh memory for every frame.
+// The tables an encoder works in, empty between encoders (no new string
+// has code 0): clearing the rows a frame used costs less than fresh memory
+// for every frame.
 struct LzwEncoder::Tables {
     std::vector<std::uint16_t> next;                      // string << symbol bits | pixel
     std::array<std::vector<std::uint16_t>, Colours> runs; // [c][n - 1]: c n times over
 };
 
-LzwEncoder::Tables& LzwEncoder::threadTables(int symbolBits) {
-    thread_local Tables tables;
+namespace {
+
+// Tables lent to the encoders alive at once and taken back when they end.
+// Not one set per thread: MinGW runs a thread's destructors of
+// thread_local objects after it has freed their storage.
+class TablePool {
+public:
+    std::unique_ptr<LzwEncoder::Tables> take() {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_free.empty()) {
+                std::unique_ptr<LzwEncoder::Tables> tables = std::move(m_free.back());
+                m_free.pop_back();
+                return tables;
+            }
+        }
+        return std::make_unique<LzwEncoder::Tables>();
+    }
+    void give(std::unique_ptr<LzwEncoder::Tables> tables) {
+        const std::lock_guard lock(m_mutex);
+        if (m_free.size() < KeptTables) {
+            m_free.push_back(std::move(tables));
+        }
+    }
+
+private:
+    // As many as a run's workers use at once; more are freed.
+    static constexpr std::size_t KeptTables = 64;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<LzwEncoder::Tables>> m_free;
+};
+
+TablePool& tablePool() {
+    static TablePool pool;
+    return pool;
+}
+
+} // namespace
+
+std::unique_ptr<LzwEncoder::Tables> LzwEncoder::takeTables(int symbolBits) {
+    std::unique_ptr<Tables> tables = tablePool().take();
     const std::size_t size = std::size_t{CodesPerTable} << symbolBits;
-    if (tables.next.size() < size) {
-        tables.next.resize(size, 0);
+    if (tables->next.size() < size) {
+        tables->next.resize(size, 0);
     }
     return tables;
 }
@@ -40,7 +80,7 @@ int symbolBitsFor(int bitsPerPixel) {
 } // namespace
 
 LzwEncoder::LzwEncoder(int bitsPerPixel, QByteArray& blocks)
-    : m_blocks(blocks), m_tables(threadTables(symbolBitsFor(bitsPerPixel))),
+    : m_blocks(blocks), m_owned(takeTables(symbolBitsFor(bitsPerPixel))), m_tables(*m_owned),
       m_symbolBits(symbolBitsFor(bitsPerPixel)), m_clearCode(1 << m_symbolBits),
       m_endCode(m_clearCode + 1) {
     m_nextCode = m_endCode + 1;
@@ -54,6 +94,7 @@ LzwEncoder::LzwEncoder(int bitsPerPixel, QByteArray& blocks)
 
 LzwEncoder::~LzwEncoder() {
     std::fill_n(m_tables.next.begin(), static_cast<std::size_t>(m_nextCode) << m_symbolBits, 0);
+    tablePool().give(std::move(m_owned));
 }
 
 void LzwEncoder::restartCodes() {

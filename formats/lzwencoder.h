@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kaleido {
@@ -20,8 +21,8 @@ namespace kaleido {
 // Compresses one image's pixels, given in order in one or more pieces (a
 // row at a time, say), into GIF sub-blocks appended to `blocks`: a length
 // byte, then up to 255 bytes. The code size byte before them and the empty
-// block after them are the stream's. Only one encoder may be alive on a
-// thread at a time: they share the thread's table.
+// block after them are the stream's. Each encoder has tables of its own,
+// lent from a pool while it is alive.
 class LzwEncoder {
 public:
     // Pixels are taken below 2^bitsPerPixel (1 to 8); higher bits are
@@ -42,9 +43,13 @@ private:
     void restartCodes();
     void takeRun(const std::uint8_t* pixels, std::size_t& i, std::size_t count);
 
+public:
     struct Tables;
-    static Tables& threadTables(int symbolBits);
+
+private:
+    static std::unique_ptr<Tables> takeTables(int symbolBits);
     QByteArray& m_blocks;
+    std::unique_ptr<Tables> m_owned;
     Tables& m_tables;
     int m_symbolBits;
     int m_clearCode;
