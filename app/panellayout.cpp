@@ -1,6 +1,7 @@
 #include "panellayout.h"
 
 #include "paintbox.h"
+#include "ringcounts.h"
 #include "spinedit.h"
 #include "ukaleido.h"
 
@@ -60,6 +61,12 @@ struct SpinRange {
     std::int32_t value;
 };
 
+// The count field opens as the window's own ring has it.
+constexpr SpinRange countRange(std::int32_t value) {
+    const RingCountField field = ringCountField(RingModel::Classic);
+    return {field.minimum, field.maximum, field.step, value};
+}
+
 using ControlField =
     std::variant<QLabel * Tfkaleido::*, SpinEdit * Tfkaleido::*, QPushButton * Tfkaleido::*,
                  QCheckBox * Tfkaleido::*, QPlainTextEdit * Tfkaleido::*>;
@@ -81,7 +88,7 @@ struct SettingsControl {
 const std::array<SettingsControl, 14> SettingsControls{{
     {&Tfkaleido::Label5, "Label5", {16, 16, 88, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Einstellungen"), {}, NoTabStop, true},
     {&Tfkaleido::Label2, "Label2", {16, 40, 87, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Tetraederzahl"), {}, NoTabStop},
-    {&Tfkaleido::SpinEdit1, "SpinEdit1", {136, 34, 54, 23}, nullptr, {6, 20, 2, 12}, 4},
+    {&Tfkaleido::SpinEdit1, "SpinEdit1", {136, 34, 54, 23}, nullptr, countRange(12), 4},
     {&Tfkaleido::Label3, "Label3", {16, 64, 107, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Höhenwinkel in °"), {}, NoTabStop},
     {&Tfkaleido::SpinEdit2, "SpinEdit2", {136, 60, 54, 23}, nullptr, {0, 90, 1, 60}, 5},
     {&Tfkaleido::Label1, "Label1", {16, 88, 80, 14}, QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Kantenlänge"), {}, NoTabStop},

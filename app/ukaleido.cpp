@@ -118,8 +118,14 @@ void Tfkaleido::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
         if (const QScreen* s = screen()) {
-            move(s->geometry().topLeft() +
-                 centredTopLeft(s->geometry().size(), frameGeometry().size()));
+            // On a small or scaled screen the window is made smaller, so its
+            // title bar and settings stay on the screen.
+            const QRect available = s->availableGeometry();
+            const QSize client = clientWithin(available.size(), frameGeometry().size(), size());
+            if (client != size()) {
+                resize(client.expandedTo(minimumSizeHint()));
+            }
+            move(available.topLeft() + centredTopLeft(available.size(), frameGeometry().size()));
         }
     }
 }
@@ -157,6 +163,7 @@ QSize Tfkaleido::surfaceDeviceSize() const {
 // has at ratio 1.
 void Tfkaleido::Paintbox1Paint() {
     Guard.run([this] {
+        refitIfChanged();
         const ScenePictures* pictures = drawnPictures();
         composeScene(shownSettings(), *m_scene, pictures);
         Model = m_scene->model;
@@ -184,6 +191,27 @@ void Tfkaleido::Paintbox1Paint() {
         }
         emit redrawn();
     });
+}
+
+void Tfkaleido::refitIfChanged() {
+    const RingModel ring = shownRing();
+    const FittedFor now{ring, SpinEdit1->Value(), SpinEdit3->Value(), Paintbox1->width(),
+                        Paintbox1->height()};
+    if (m_fittedFor == now || !(Scale > 0.0)) {
+        return;
+    }
+    m_fittedFor = now;
+    if (ring == RingModel::Classic) {
+        return;
+    }
+    // The reach of a turn takes a build per degree: made once per ring,
+    // count, edge and elevation, so that a resize costs no build.
+    const ReachOf of{ring, now.count, now.edge, SpinEdit2->Value()};
+    if (m_reachOf != of) {
+        m_reach = ringReach(ring, now.count, now.edge, of.elevation);
+        m_reachOf = of;
+    }
+    Scale = fittingScale(m_reach, Scale, now.width, now.height);
 }
 
 void Tfkaleido::FormShow() {

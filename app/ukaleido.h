@@ -25,6 +25,7 @@
 #include "netdialogs.h"
 #include "picturebox.h"
 #include "printing.h"
+#include "ringfit.h"
 #include "ringmodel.h"
 #include "savetargets.h"
 #include "settings.h"
@@ -223,6 +224,11 @@ private:
     // would not fit the surface is shown whole, and the window's own ring
     // gets back the zoom it had.
     void ringToggled();
+    // Before a redraw: when the ring, the count, the edge or the surface's
+    // size has changed and the ring shown would not fit the surface over its
+    // whole turn, the fitting zoom is taken again. The window's own ring
+    // keeps the zoom of its design.
+    void refitIfChanged();
     // The line on the surface for a count without the ring shown.
     QString missingRingText() const;
     // The pictures placed on the ring of the controls' count, edge length,
@@ -242,6 +248,20 @@ private:
     FramePainter m_painter;
     RingModel m_ringShown = RingModel::Classic;
     double m_classicScale = 0.0; // Scale when the window's own ring was left
+    // What the zoom was last fitted for, and the reach of the ring then.
+    struct FittedFor {
+        RingModel ring;
+        std::int32_t count, edge, width, height;
+        friend bool operator==(const FittedFor&, const FittedFor&) = default;
+    };
+    std::optional<FittedFor> m_fittedFor;
+    struct ReachOf {
+        RingModel ring;
+        std::int32_t count, edge, elevation;
+        friend bool operator==(const ReachOf&, const ReachOf&) = default;
+    };
+    std::optional<ReachOf> m_reachOf;
+    RingReach m_reach;
     bool m_placed = false;
     TurnSaveJob* m_turnSave = nullptr; // a child; null when no run is under way
 

@@ -3,6 +3,7 @@
 #include "ukaleido.h"
 
 #include "paintbox.h"
+#include "ringcounts.h"
 #include "ringfit.h"
 #include "spinedit.h"
 #include "zoom.h"
@@ -15,13 +16,6 @@
 #include <array>
 
 namespace kaleido {
-namespace {
-
-// The Moebius ring's counts, as the model builds them.
-constexpr std::int32_t FewestMoebiusLinks = 7;
-constexpr std::int32_t MostMoebiusLinks = 22;
-
-} // namespace
 
 void Tfkaleido::buildRingActions() {
     // Exclusive but optional, so that unchecking "Starre Tetraeder" goes back
@@ -61,13 +55,13 @@ void Tfkaleido::ringToggled() {
         m_classicScale = Scale;
     }
     m_ringShown = ring;
-    if (ring == RingModel::Classic) {
-        if (m_classicScale > 0.0) {
-            Scale = m_classicScale;
-        }
-    } else if (Scale > 0.0) {
-        Scale = fittingScale(ring, SpinEdit1->Value(), SpinEdit3->Value(), SpinEdit2->Value(),
-                             Scale, Paintbox1->width(), Paintbox1->height());
+    // The text stays: a count the new ring has no ring for says so, and the
+    // field's rules go on with this ring's numbers.
+    const RingCountField field = ringCountField(ring);
+    SpinEdit1->setRange(field.minimum, field.maximum);
+    SpinEdit1->setIncrement(field.step);
+    if (ring == RingModel::Classic && m_classicScale > 0.0) {
+        Scale = m_classicScale;
     }
     if (SaveNetAction != nullptr) {
         SaveNetAction->setVisible(paperRingShown());
@@ -75,13 +69,17 @@ void Tfkaleido::ringToggled() {
     Paintbox1Paint();
 }
 
+// The range the field allows, which is the range the ring has.
 QString Tfkaleido::missingRingText() const {
-    if (shownRing() == RingModel::Moebius) {
-        return tr("Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2.")
-            .arg(std::max(FewestMoebiusLinks, SpinEdit1->MinValue()))
-            .arg(std::min(MostMoebiusLinks, SpinEdit1->MaxValue()));
-    }
-    return tr("Starre Tetraeder gibt es für gerade Tetraederzahlen von 6 bis 22.");
+    const RingCountField field = ringCountField(shownRing());
+    const QString line =
+        shownRing() == RingModel::Moebius
+            ? (field.evenOnly ? tr("Möbius-Ringe gibt es für gerade Tetraederzahlen von %1 bis %2.")
+                              : tr("Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2."))
+            : (field.evenOnly
+                   ? tr("Starre Tetraeder gibt es für gerade Tetraederzahlen von %1 bis %2.")
+                   : tr("Starre Tetraeder gibt es für Tetraederzahlen von %1 bis %2."));
+    return line.arg(field.minimum).arg(field.maximum);
 }
 
 } // namespace kaleido

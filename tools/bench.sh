@@ -78,7 +78,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALEIDO_BENCHMARKS=
 cmake --build "$build" -j "${JOBS:-2}" --target redraw_bench export_bench palette_bench net_bench \
     window_bench pictureload_bench kaleidozyklus-export >/dev/null
 
-export QT_QPA_PLATFORM=offscreen
+# A screen that holds the window at its design size.
+export QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/offscreen-screen.json"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 0700 "$XDG_RUNTIME_DIR"
 # Files go to memory where there is a tmpfs, so that the figures are the

@@ -3,6 +3,7 @@
 #include "ringmodel.h"
 
 #include "moebiusring.h"
+#include "ringcounts.h"
 #include "rigidring.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,29 @@ TEST(RingModel, EachModelHasItsNameCountsAndBuild) {
         EXPECT_EQ(m.Vertices, own.Vertices);
         EXPECT_EQ(m.Faces, own.Faces);
         EXPECT_EQ(m.ClosesReversed, c.ring == RingModel::Moebius);
+    }
+}
+
+// The field offers exactly the counts the model builds: every step from its
+// minimum to its maximum has a ring, and one step beyond either end has
+// none. The classic ring's field is the one of its design.
+TEST(RingModel, TheCountFieldStepsThroughTheCountsTheModelBuilds) {
+    const RingCountField classic = ringCountField(RingModel::Classic);
+    EXPECT_EQ(classic.minimum, 6);
+    EXPECT_EQ(classic.maximum, 20);
+    EXPECT_EQ(classic.step, 2);
+    for (const RingModel ring : {RingModel::Rigid, RingModel::Moebius}) {
+        SCOPED_TRACE(ringName(ring));
+        const RingCountField field = ringCountField(ring);
+        ASSERT_GT(field.step, 0);
+        EXPECT_EQ((field.maximum - field.minimum) % field.step, 0);
+        for (std::int32_t n = field.minimum; n <= field.maximum; n += field.step) {
+            EXPECT_TRUE(ringSupports(ring, n)) << n;
+        }
+        EXPECT_FALSE(ringSupports(ring, field.minimum - field.step));
+        EXPECT_FALSE(ringSupports(ring, field.maximum + field.step));
+        // "gerade Tetraederzahlen" only where an odd count has no ring.
+        EXPECT_EQ(field.evenOnly, !ringSupports(ring, field.minimum + 1));
     }
 }
 
