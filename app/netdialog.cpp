@@ -1,5 +1,6 @@
 #include "netdialog.h"
 
+#include "dialogtitle.h"
 #include "hingespinbox.h"
 #include "picturefailuretext.h"
 
@@ -51,6 +52,7 @@ NetDialog::NetDialog(QWidget* parent, NetDialogInput input, const QString& title
     layout->addWidget(buttons);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &NetDialog::paperChanged);
     paperChanged();
+    keepTitleWhole(*this);
 }
 
 NetChoice NetDialog::choice() const {

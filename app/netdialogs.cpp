@@ -1,5 +1,6 @@
 #include "netdialogs.h"
 
+#include "dialogtitle.h"
 #include "lastfolder.h"
 #include "netdialog.h"
 
@@ -76,6 +77,7 @@ askForFacePicturesAgain(QWidget* parent, const std::vector<WindowPicture>& curre
     }
     layout->addWidget(rows);
     layout->addWidget(okAndCancel(dialog));
+    keepTitleWhole(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -10,10 +10,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QScreen>
 #include <QStringList>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <variant>
@@ -102,6 +106,33 @@ const std::array<SettingsControl, 14> SettingsControls{{
     {&Tfkaleido::Memo1, "Memo1", {8, 264, 177, 265}, nullptr, {}, 1},
 }};
 // clang-format on
+
+// Below the explanation, as in the design (669 - 264 - 265 = 140 at the
+// least; the panel keeps a little of it).
+constexpr int ExplanationBottomMargin = 8;
+// Shown even on the smallest screen, scrolled.
+constexpr int FewestExplanationPixels = 48;
+
+QRect explanationDesign() {
+    for (const SettingsControl& row : SettingsControls) {
+        if (std::holds_alternative<QPlainTextEdit * Tfkaleido::*>(row.field)) {
+            return row.geometry;
+        }
+    }
+    return {};
+}
+
+// The pixels the explanation's lines take at the memo's width, margins too.
+int explanationHeight(QPlainTextEdit& memo) {
+    QTextDocument* document = memo.document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    qreal height = 2 * document->documentMargin();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        height += layout->blockBoundingRect(block).height();
+    }
+    const QMargins margins = memo.contentsMargins();
+    return static_cast<int>(std::ceil(height)) + margins.top() + margins.bottom();
+}
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -227,6 +258,26 @@ void Tfkaleido::buildSettingsPanel() {
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabStops.size(); ++i) {
         setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    }
+}
+
+void Tfkaleido::fitExplanation() {
+    const QRect design = explanationDesign();
+    // Laid out at the memo's width without its scroll bar, as it shows.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int needed = std::max(design.height(), explanationHeight(*Memo1));
+    const int bottom = design.y() + needed + ExplanationBottomMargin;
+    int room = bottom;
+    if (const QScreen* s = screen(); s != nullptr && isWindow()) {
+        const int frame = frameGeometry().height() - height();
+        room = std::min(bottom, s->availableGeometry().height() - frame);
+    }
+    setMinimumHeight(std::max(room, 0));
+    const int shown = std::clamp(Panel2->height() - design.y() - ExplanationBottomMargin,
+                                 FewestExplanationPixels, needed);
+    Memo1->setGeometry(design.x(), design.y(), design.width(), shown);
+    if (shown < needed) {
+        Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 }
 

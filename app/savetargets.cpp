@@ -1,5 +1,6 @@
 #include "savetargets.h"
 
+#include "dialogtitle.h"
 #include "lastfolder.h"
 #include "turnexport.h"
 
@@ -109,15 +110,18 @@ std::optional<AnimationTarget> askForAnimation(QWidget* parent) {
     if (!byName || (*byName != OutputFormat::Gif && *byName != OutputFormat::Png)) {
         path += gif ? QStringLiteral(".gif") : QStringLiteral(".png");
     }
-    bool accepted = false;
-    const int frames = QInputDialog::getInt(
-        parent, text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation speichern")),
-        text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Anzahl der Bilder:")), framesPerTurn(gif), 1,
-        MaxFrames, 1, &accepted);
-    if (!accepted) {
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("FrameCountDialog"));
+    dialog.setWindowTitle(text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation speichern")));
+    dialog.setLabelText(text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Anzahl der Bilder:")));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(1, MaxFrames);
+    dialog.setIntValue(framesPerTurn(gif));
+    keepTitleWhole(dialog);
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return AnimationTarget{path, gif, frames};
+    return AnimationTarget{path, gif, dialog.intValue()};
 }
 
 } // namespace kaleido

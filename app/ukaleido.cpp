@@ -115,6 +115,7 @@ void Tfkaleido::showEvent(QShowEvent* event) {
         return; // restored from minimised: not a new showing
     }
     FormShow();
+    fitExplanation();
     if (!m_placed) {
         m_placed = true;
         if (const QScreen* s = screen()) {
@@ -127,6 +128,20 @@ void Tfkaleido::showEvent(QShowEvent* event) {
             }
             move(available.topLeft() + centredTopLeft(available.size(), frameGeometry().size()));
         }
+    }
+}
+
+void Tfkaleido::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitExplanation();
+}
+
+// A font the desktop gives, or another language, takes its own room: once
+// the change has reached every control.
+void Tfkaleido::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
+        QTimer::singleShot(0, this, &Tfkaleido::fitExplanation);
     }
 }
 

@@ -151,6 +151,9 @@ public slots:
     void saveNetTemplate();
     void printNetTemplate();
     void printImage();
+    // F1: what the settings do, that the surface's menu holds the rest, and
+    // the keys.
+    void showHelp();
     // Ctrl+Q and Ctrl+W: as the title bar's close button.
     void closeWindow();
 
@@ -208,11 +211,17 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildPanels();
     void buildSettingsPanel();
+    // The explanation as tall as its lines in the font it has, and the
+    // window at least as tall as that where the screen has room; on a
+    // screen too small for it, the explanation scrolls.
+    void fitExplanation();
     void bindEvents();
     void buildActions();
     void showSaveFailure(const QString& what, const QString& reason);

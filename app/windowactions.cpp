@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QList>
+#include <QMessageBox>
 #include <QMenu>
 
 #include <cstdint>
@@ -56,6 +57,7 @@ QList<Command> commands() {
          "animation",
          {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Space)},
          &Tfkaleido::D29C},
+        {nullptr, "help", {QKeySequence(Qt::Key_F1)}, &Tfkaleido::showHelp},
     };
 }
 
@@ -102,6 +104,36 @@ void Tfkaleido::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     event->accept();
+}
+
+// Beside the window, not over it, so that what it says can be tried at once.
+void Tfkaleido::showHelp() {
+    if (auto* shown = findChild<QMessageBox*>(QStringLiteral("HelpBox"))) {
+        shown->raise();
+        shown->activateWindow();
+        return;
+    }
+    auto* box = new QMessageBox(
+        QMessageBox::Information, windowTitle(),
+        tr("Rechts stellen Sie ein, wie viele Tetraeder der Ring hat, aus welchem Höhenwinkel "
+           "Sie ihn sehen, wie lang seine Kanten sind und wie weit er gedreht ist. „Zoom in“ "
+           "und „Zoom out“ vergrößern und verkleinern das Bild, „Animation“ dreht den Ring "
+           "ohne Ende, „rückwärts drehen“ kehrt die Richtung um."),
+        QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("HelpBox"));
+    box->setInformativeText(
+        tr("Die rechte Maustaste auf dem Bild öffnet das Menü mit allem Weiteren: Bild "
+           "speichern, kopieren und drucken, Animation speichern, den Ring wählen "
+           "(verformbare oder starre Tetraeder, Möbius-Ring), Bilder auf die Flächen legen, "
+           "Faltvorlage speichern und drucken.\n\n"
+           "Tasten: Strg+S Bild speichern, Strg+C Bild kopieren, Strg+P Bild drucken, "
+           "Strg+Umschalt+S Animation speichern, Strg+Plus und Strg+Minus zoomen, F5 oder "
+           "Strg+Leertaste Animation, Strg+Q oder Strg+W beenden, F1 diese Hilfe.\n"
+           "Maus: das Rad zoomt, Ziehen auf dem Bild dreht den Ring (waagrecht) und ändert "
+           "den Höhenwinkel (senkrecht)."));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 void Tfkaleido::closeWindow() {

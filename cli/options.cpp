@@ -198,7 +198,7 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     }
     if (format == OutputFormat::Pdf) {
         return failure("--output: " + quoteArgument(request.output) +
-                       ": a PDF holds the rigid ring's paper net (add --rigid --net)");
+                       ": a PDF holds a paper net (add --net with --rigid or --ring moebius)");
     }
     if (!format) {
         return failure("--output: " + quoteArgument(request.output) +
