@@ -1,5 +1,7 @@
 #include "hingespinbox.h"
 
+#include "papernet.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -30,20 +32,24 @@ void HingeSpinBox::setFitting(int mm) {
             : dialogText(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "so groß, wie es passt")));
 }
 
+// The values are 0 and MinHingeMm up to the maximum: a step that would land
+// between them lands on the nearer end that the step goes towards.
 void HingeSpinBox::stepBy(int steps) {
-    if (value() == minimum() && m_fitting > 0) {
-        setValue(std::clamp(m_fitting + steps, minimum() + 1, maximum()));
-        selectAll();
-        return;
+    const int from = value() == minimum() && m_fitting > 0 ? m_fitting : value();
+    int to = std::min(from + steps, maximum());
+    if (to < MinHingeMm) {
+        to = value() == minimum() ? (steps > 0 || m_fitting > 0 ? MinHingeMm : minimum())
+                                  : minimum();
     }
-    QSpinBox::stepBy(steps);
+    setValue(to);
+    selectAll();
 }
 
 QAbstractSpinBox::StepEnabled HingeSpinBox::stepEnabled() const {
-    if (value() == minimum() && m_fitting > 0) {
-        return StepUpEnabled | StepDownEnabled;
+    if (value() == minimum()) {
+        return m_fitting > 0 ? StepUpEnabled | StepDownEnabled : StepUpEnabled;
     }
-    return QSpinBox::stepEnabled();
+    return value() == maximum() ? StepDownEnabled : StepUpEnabled | StepDownEnabled;
 }
 
 } // namespace kaleido

@@ -2,6 +2,7 @@
 
 #include "dialogtitle.h"
 #include "hingespinbox.h"
+#include "papernet.h"
 #include "picturefailuretext.h"
 
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace kaleido {
 namespace {
@@ -65,18 +68,28 @@ void NetDialog::paperChanged() {
     m_hinge->setFitting(m_input.hinges ? m_input.hinges(letter).fitting : 0);
 }
 
+// Every hinge the net would refuse is refused here, in the dialog's words,
+// before a file or print dialog opens.
 void NetDialog::accept() {
     const NetChoice chosen = choice();
     const NetHinges hinges = m_input.hinges ? m_input.hinges(chosen.letter) : NetHinges{};
-    if (chosen.hingeMm > hinges.largest && hinges.largest > 0) {
-        ExportFailure failure;
-        failure.kind = ExportFailure::Kind::NetTooLarge;
-        failure.hingeMm = chosen.hingeMm;
-        failure.largestHingeMm = hinges.largest;
-        failure.paper = std::string(paperName(chosen.letter ? NetPaper::Letter : NetPaper::A4));
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), netFailureText(failure),
+    std::optional<ExportFailure> refused;
+    if (chosen.hingeMm > 0.0 && chosen.hingeMm < MinHingeMm) {
+        refused.emplace();
+        refused->kind = ExportFailure::Kind::NetHingeTooSmall;
+    } else if (chosen.hingeMm > hinges.largest && hinges.largest > 0) {
+        refused.emplace();
+        refused->kind = ExportFailure::Kind::NetTooLarge;
+        refused->largestHingeMm = hinges.largest;
+    }
+    if (refused) {
+        refused->hingeMm = chosen.hingeMm;
+        refused->paper = std::string(paperName(chosen.letter ? NetPaper::Letter : NetPaper::A4));
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), netFailureText(*refused),
                                     QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("NetHingeTooLarge"));
+        box->setObjectName(refused->kind == ExportFailure::Kind::NetTooLarge
+                               ? QStringLiteral("NetHingeTooLarge")
+                               : QStringLiteral("NetHingeTooSmall"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
         m_hinge->setFocus();

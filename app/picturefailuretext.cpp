@@ -2,6 +2,7 @@
 
 #include "errorguard.h"
 #include "filefailuretext.h"
+#include "papernet.h"
 #include "picturememory.h"
 #include "turnsavejob.h"
 
@@ -93,6 +94,13 @@ QString netFailureText(const ExportFailure& failure) {
                                             "Mit %1 langen Gelenkkanten passt die Vorlage nicht "
                                             "auf %2."))
                          .arg(millimetres(failure.hingeMm), QString::fromStdString(failure.paper));
+    case Kind::NetHingeTooSmall:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "Mit %1 langen Gelenkkanten bleibt kein Platz für die "
+                                      "Klebelaschen; die Gelenkkanten müssen mindestens %2 mm "
+                                      "lang sein."))
+            .arg(millimetres(failure.hingeMm))
+            .arg(MinHingeMm);
     case Kind::NetPages:
         return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
                                       "Eine SVG-Datei fasst eine Seite, die Vorlage braucht %1. "

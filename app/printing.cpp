@@ -16,6 +16,30 @@ bool askForPrinter(QWidget* parent, QPrinter& printer, const QString& title) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+PrinterChoice printerChoice(const QPrinter& printer) {
+    return {true,
+            printer.printerName(),
+            printer.outputFormat(),
+            printer.outputFileName(),
+            printer.pageLayout().pageSize(),
+            printer.pageLayout().orientation()};
+}
+
+void applyPrinterChoice(QPrinter& printer, const PrinterChoice& choice) {
+    if (!choice.chosen) {
+        return;
+    }
+    printer.setOutputFormat(choice.format);
+    if (choice.format == QPrinter::NativeFormat) {
+        printer.setPrinterName(choice.printerName);
+    }
+    if (!choice.outputFileName.isEmpty()) {
+        printer.setOutputFileName(choice.outputFileName);
+    }
+    printer.setPageSize(choice.pageSize);
+    printer.setPageOrientation(choice.orientation);
+}
+
 std::optional<NetPaper> printerPaper(const QPrinter& printer) {
     switch (printer.pageLayout().pageSize().id()) {
     case QPageSize::A4:

@@ -5,6 +5,9 @@
 
 #include "settings.h"
 
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QString>
 
 #include <functional>
@@ -21,6 +24,21 @@ using PrinterChooser =
     std::function<bool(QWidget* parent, QPrinter& printer, const QString& title)>;
 
 bool askForPrinter(QWidget* parent, QPrinter& printer, const QString& title);
+
+// What the print dialog chose, kept for its next opening in the same run:
+// the printer (or the file printed into) and its paper.
+struct PrinterChoice {
+    bool chosen = false;
+    QString printerName;
+    QPrinter::OutputFormat format = QPrinter::NativeFormat;
+    QString outputFileName;
+    QPageSize pageSize;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+PrinterChoice printerChoice(const QPrinter& printer);
+// Nothing for a choice not made yet: the system's default printer stays.
+void applyPrinterChoice(QPrinter& printer, const PrinterChoice& choice);
 
 // The net's paper for the printer's page size; none for a size the net is
 // not laid out for.

@@ -228,6 +228,11 @@ private:
     void buildPictureActions();
     void buildPrintActions();
     void rememberNetChoice(const NetChoice& choice);
+    // The print dialog, opened with the printer and paper chosen last in
+    // this run; false when it was cancelled.
+    bool choosePrinter(QPrinter& printer, const QString& title);
+    // Why the net cannot be printed on the printer's paper.
+    QString unknownPaperText(const QPrinter& printer) const;
     void buildRingActions();
     // After a change of the ring entries: one stays checked, a ring that
     // would not fit the surface is shown whole, and the window's own ring
@@ -287,6 +292,7 @@ private:
     std::unique_ptr<Scene> m_scene;
     // The net's dialog's entries chosen last, and the face pictures then.
     NetChoice m_netChoice;
+    PrinterChoice m_printerChoice;
     std::vector<WindowPicture> m_netChoiceFaces;
 };
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -133,18 +134,43 @@ void Tfkaleido::saveNet(const NetTarget& target) {
     }
 }
 
+bool Tfkaleido::choosePrinter(QPrinter& printer, const QString& title) {
+    applyPrinterChoice(printer, m_printerChoice);
+    if (!ChoosePrinter(this, printer, title)) {
+        return false;
+    }
+    m_printerChoice = printerChoice(printer);
+    return true;
+}
+
+QString Tfkaleido::unknownPaperText(const QPrinter& printer) const {
+    return tr("Der Drucker ist auf „%1“ eingestellt. Die Faltvorlage gibt es für "
+              "A4 (210 × 297 mm) und Letter (215,9 × 279,4 mm); bitte im "
+              "Druckdialog eines davon wählen.")
+        .arg(printer.pageLayout().pageSize().name());
+}
+
 void Tfkaleido::printNetTemplate() {
     if (!paperRingShown() || rigidRingMissing()) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    if (!ChoosePrinter(this, printer, tr("Faltvorlage drucken"))) {
-        return;
-    }
-    const std::optional<NetPaper> paper = printerPaper(printer);
-    if (!paper) {
-        printNet(printer, m_netChoice); // says which papers there are
-        return;
+    std::optional<NetPaper> paper;
+    // A paper the net is not made for is said, then the print dialog comes
+    // back to choose another.
+    while (!paper) {
+        if (!choosePrinter(printer, tr("Faltvorlage drucken"))) {
+            return;
+        }
+        paper = printerPaper(printer);
+        if (!paper) {
+            QMessageBox box(QMessageBox::Critical, windowTitle(),
+                            tr("Die Faltvorlage konnte nicht gedruckt werden.") +
+                                QStringLiteral("\n\n") + unknownPaperText(printer),
+                            QMessageBox::Ok, this);
+            box.setObjectName(QStringLiteral("UnknownPaper"));
+            box.exec();
+        }
     }
     std::optional<NetChoice> choice =
         ChooseNetPrint(this, netDialogInput(*paper == NetPaper::Letter));
@@ -161,11 +187,7 @@ bool Tfkaleido::printNet(QPrinter& printer, const NetChoice& choice) {
     const QString failed = tr("Die Faltvorlage konnte nicht gedruckt werden.");
     const std::optional<NetPaper> paper = printerPaper(printer);
     if (!paper) {
-        showSaveFailure(failed,
-                        tr("Der Drucker ist auf „%1“ eingestellt. Die Faltvorlage gibt es für "
-                           "A4 (210 × 297 mm) und Letter (215,9 × 279,4 mm); bitte im "
-                           "Druckdialog eines davon wählen.")
-                            .arg(printer.pageLayout().pageSize().name()));
+        showSaveFailure(failed, unknownPaperText(printer));
         return false;
     }
     NetChoice onPaper = choice;
@@ -197,7 +219,7 @@ void Tfkaleido::printImage() {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    if (ChoosePrinter(this, printer, tr("Bild drucken"))) {
+    if (choosePrinter(printer, tr("Bild drucken"))) {
         printPicture(printer);
     }
 }

@@ -1,5 +1,6 @@
 #include "exportfailure.h"
 
+#include "papernet.h"
 #include "picturememory.h"
 
 #include <charconv>
@@ -19,6 +20,7 @@ std::string millimetres(double mm) {
 bool ExportFailure::isUsage() const {
     return kind == Kind::StandardOutputRun || kind == Kind::BadPattern ||
            kind == Kind::NoFrameNumber || kind == Kind::NetTooLarge || kind == Kind::NetPages ||
+           kind == Kind::NetHingeTooSmall ||
            (kind == Kind::Picture && picture.isUsage());
 }
 
@@ -137,6 +139,10 @@ std::string describe(const ExportFailure& failure) {
                (failure.largestHingeMm > 0
                     ? "; the largest that fits is " + std::to_string(failure.largestHingeMm) + " mm"
                     : "");
+    case Kind::NetHingeTooSmall:
+        return "--hinge-mm: a net with " + millimetres(failure.hingeMm) +
+               " hinges leaves no room for the tabs; the smallest hinge is " +
+               std::to_string(MinHingeMm) + " mm";
     case Kind::NetPages:
         return "--output: an SVG holds one page, and the net with " + millimetres(failure.hingeMm) +
                " hinges needs " + std::to_string(failure.pages) + " on " + failure.paper +

@@ -26,6 +26,7 @@ struct ExportFailure {
         BadPattern,        // the numbered name `output` is wrong: `detail`
         NoFrameNumber,     // `frames` pictures, and `output` has no number
         NetTooLarge,       // no net with a `hingeMm` hinge fits `paper`; `largestHingeMm` does
+        NetHingeTooSmall,  // a `hingeMm` hinge leaves the tabs no room (below MinHingeMm)
         NetPages,          // an SVG holds one page, the `hingeMm` net needs `pages`;
                            // `largestHingeMm` fits one (0: none does)
         Picture,           // a picture for the faces cannot be read: `picture`

@@ -77,8 +77,9 @@ std::optional<ExportFailure> layoutNet(const NetRequest& request, std::optional<
         return netEncodingFailure(request, "these settings make no rigid ring to fold");
     }
     if (request.hingeMm && !(*request.hingeMm >= MinHingeMm)) {
-        return netEncodingFailure(request, "a hinge below " + std::to_string(MinHingeMm) +
-                                               " mm leaves no room for the tabs");
+        ExportFailure failure = netFailure(Kind::NetHingeTooSmall, request);
+        failure.hingeMm = *request.hingeMm;
+        return failure;
     }
     const Paper paper = paperSize(request.paper);
     const NetReserve reserve =
