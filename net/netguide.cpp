@@ -80,7 +80,8 @@ const GuideWords& words(GuideLanguage language) {
 struct MoebiusWords {
     const char* titleBefore;
     const char* closing; // the last step
-    const char* note;
+    const char* motion;  // the note's first sentence, which speaks of no blue
+    const char* blues;
 };
 
 const MoebiusWords& moebiusWords(GuideLanguage language) {
@@ -92,8 +93,9 @@ const MoebiusWords& moebiusWords(GuideLanguage language) {
         "Nummer in Klammern kommen außen auf die Flächen mit derselben Nummer in Klammern; "
         "von außen andrücken.",
         "Der Möbius-Ring hat nur eine Bewegung: beim Drehen stülpt er sich von innen nach "
-        "außen und wieder zurück. Gleiche Blautöne kommen dabei gemeinsam nach vorn, jeder "
-        "Ton in einem Viertel der Drehung."};
+        "außen und wieder zurück.",
+        "Gleiche Blautöne kommen dabei gemeinsam nach vorn, jeder Ton in einem Viertel der "
+        "Drehung."};
     static const MoebiusWords english{
         "Möbius kaleidocycle of ",
         "Last, close the ring: the last tetrahedron meets the first the wrong way round, the "
@@ -101,8 +103,9 @@ const MoebiusWords& moebiusWords(GuideLanguage language) {
         "bracketed numbers meet: the two tabs with bracketed numbers go on the outside, onto "
         "the faces with the same bracketed number; press them on from outside.",
         "The Möbius ring has one motion only: as it turns, it turns itself inside out and "
-        "back. Faces of the same blue turn to the front together, each blue in one quarter "
-        "of the turn."};
+        "back.",
+        "Faces of the same blue turn to the front together, each blue in one quarter of the "
+        "turn."};
     return language == GuideLanguage::English ? english : german;
 }
 
@@ -121,12 +124,13 @@ std::string millimetres(double mm, char decimalPoint) {
 NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring) {
     const GuideWords& w = words(language);
     NetGuide guide{w.titleBefore + std::to_string(tetrahedra) + w.titleAfter, w.steps, w.note,
-                   w.multiPage};
+                   w.multiPage, {}};
     if (ring == RingModel::Moebius) {
         const MoebiusWords& m = moebiusWords(language);
         guide.title = m.titleBefore + std::to_string(tetrahedra) + w.titleAfter;
         guide.steps.back().text = m.closing;
-        guide.note = m.note;
+        guide.note = std::string(m.motion) + ' ' + m.blues;
+        guide.plainNote = m.motion;
     }
     return guide;
 }

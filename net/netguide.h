@@ -25,6 +25,7 @@ struct NetGuide {
     std::vector<GuideStep> steps;
     std::string note;      // after the steps, unnumbered
     std::string multiPage; // after the note when the net has several pages
+    std::string plainNote; // the note for a net without blues: what it says of no blue
 };
 
 NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring = RingModel::Rigid);

@@ -263,7 +263,7 @@ std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,
             net.height - NetMargin - netPageReserve(tetrahedra, paper, look.ring).firstPage + GapMm;
         NetGuide words = look.guide;
         if (!blues) {
-            words.note.clear(); // it speaks of the blues
+            words.note = words.plainNote; // the note speaks of the blues
         }
         const GuideLayout guide =
             layoutGuide(words, net.pages > 1, NetMargin, top, net.width - 2.0 * NetMargin);

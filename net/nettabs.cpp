@@ -14,6 +14,9 @@ constexpr double MaxNumberMm = 3.2;
 constexpr double NumberShareOfTab = 0.55;
 constexpr double NumberWidthShareOfTab = 0.8;
 constexpr double NumberOnPictureShare = 0.7; // of the tab's number
+// The closing join's bracketed numbers, the trickiest to match, stay large
+// enough to read on any paper and hinge: this on a picture, more on the tab.
+constexpr double ClosingNumberOnPictureMm = 2.0;
 constexpr double BaselineShare = 0.36; // of the size, from a text's middle down to its baseline
 // A plate around a number's figures, as shares of its size.
 constexpr double PlateAbove = 0.8;
@@ -116,6 +119,9 @@ void drawTabs(std::vector<NetPage>& pages, const PaperNet& net,
         const double width = measure(number, size, false);
         if (width > NumberWidthShareOfTab * depth) {
             size *= NumberWidthShareOfTab * depth / width;
+        }
+        if (tab.outside) {
+            size = std::max(size, ClosingNumberOnPictureMm / NumberOnPictureShare);
         }
         page.texts.push_back(centredText(number, centre(tab.outline), size, measure));
         if (pictured) {

@@ -140,6 +140,7 @@ std::vector<Case> cases() {
     for (int hinge : {12, 30, 70}) {
         all.push_back({12, "Letter", PaperLetter, hinge, true});
     }
+
     return all;
 }
 
@@ -149,6 +150,52 @@ INSTANTIATE_TEST_SUITE_P(Rings, NetLabelsTest, ::testing::ValuesIn(cases()), [](
            (c.hinge ? std::to_string(c.hinge) + "mm" : "Largest") +
            (c.pictures ? "WithPictures" : "");
 });
+
+// The closing join's bracketed numbers, on the tabs and on the faces they go
+// onto, pictured or not, stay 2 mm tall on any paper and hinge, the
+// smallest hinges among them.
+TEST(NetLabels, TheClosingJoinsNumbersAreAtLeastTwoMillimetresTall) {
+    struct Sheet {
+        Paper paper;
+        int hinge; // 0: the largest
+    };
+    const Sheet sheets[] = {{PaperA4, 5}, {PaperLetter, 8}, {PaperA4, 12}, {PaperLetter, 0},
+                            {PaperA4, 0}};
+    for (const int count : {6, 12, 22}) {
+        KaleidoModel model;
+        ASSERT_TRUE(buildRigidRing(model, count, 120, 0));
+        const NetReserve reserve = netPageReserve(count, PaperA4);
+        for (const Sheet& sheet : sheets) {
+            const int hinge = sheet.hinge ? sheet.hinge : largestHingeMm(model, sheet.paper, reserve);
+            const auto net = layoutPaperNet(model, sheet.paper, hinge, reserve);
+            ASSERT_TRUE(net);
+            FacePictures pictures;
+            for (int face = 0; face < 4 * count; ++face) {
+                pictures.faces[static_cast<std::size_t>(face)] = {
+                    0, {{{0.0, 0.0}, {400.0, 0.0}, {0.0, 300.0}}}};
+            }
+            for (const bool pictured : {false, true}) {
+                SCOPED_TRACE(testing::Message() << count << " tetrahedra, hinge " << hinge
+                                                << (pictured ? ", pictures" : ""));
+                NetLook look;
+                look.guide = netGuide(GuideLanguage::German, count);
+                look.quarters = faceQuarters(count, 60);
+                look.pictures = pictured ? &pictures : nullptr;
+                look.pictureCount = pictured ? 1 : 0;
+                int bracketed = 0;
+                for (const NetPage& page : describeNet(*net, look, fakeWidth)) {
+                    for (const NetText& t : page.texts) {
+                        if (t.text.starts_with('(')) {
+                            ++bracketed;
+                            EXPECT_GE(t.sizeMm, 2.0) << t.text;
+                        }
+                    }
+                }
+                EXPECT_EQ(bracketed, 4); // two tabs, and the faces they go onto
+            }
+        }
+    }
+}
 
 } // namespace
 } // namespace kaleido

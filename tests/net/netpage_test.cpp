@@ -7,6 +7,7 @@
 #include "netpage.h"
 #include "networds.h"
 #include "rigidring.h"
+#include "ringmodel.h"
 #include "rigidringfixture.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,58 @@ TEST(NetGuide, WrappedLinesFitTheRealFont) {
         const std::vector<NetPage> pages = describeNet(*net, look, measure);
         for (const NetText& t : pages.front().texts) {
             EXPECT_GE(t.widthMm, 0.93 * measure(t.text, t.sizeMm, t.bold)) << t.text;
+        }
+    }
+}
+
+// The note's sentence of the Moebius ring's one motion stays when pictures
+// cover every face; only what it says of the blues goes, and the rigid
+// ring's note, which speaks only of them, goes whole.
+TEST(NetGuide, TheMoebiusRingsMotionIsSaidWhateverTheFacesShow) {
+    struct Say {
+        RingModel ring;
+        GuideLanguage language;
+        const char* motion; // empty: none
+        const char* blues;
+    };
+    const Say cases[] = {
+        {RingModel::Moebius, GuideLanguage::German, "Der Möbius-Ring hat nur eine Bewegung",
+         "Gleiche Blautöne"},
+        {RingModel::Moebius, GuideLanguage::English, "The Möbius ring has one motion only",
+         "Faces of the same blue"},
+        {RingModel::Rigid, GuideLanguage::German, "", "Gleiche Blautöne"},
+        {RingModel::Rigid, GuideLanguage::English, "", "Faces of the same blue"},
+    };
+    constexpr int Count = 8;
+    KaleidoModel model;
+    for (const Say& c : cases) {
+        SCOPED_TRACE(testing::Message() << ringName(c.ring) << " " << c.blues);
+        ASSERT_TRUE(buildRing(model, c.ring, Count, 120, 0));
+        const NetReserve reserve = netPageReserve(Count, PaperA4, c.ring);
+        const auto net = layoutPaperNet(model, PaperA4, 30, reserve);
+        ASSERT_TRUE(net);
+        FacePictures pictures;
+        for (std::size_t face = 0; face < 4 * Count; ++face) {
+            pictures.faces[face] = {0, {{{0.0, 0.0}, {400.0, 0.0}, {0.0, 300.0}}}};
+        }
+        for (const bool pictured : {false, true}) {
+            NetLook look;
+            look.guide = netGuide(c.language, Count, c.ring);
+            look.language = c.language;
+            look.ring = c.ring;
+            look.quarters = faceQuarters(Count, 60, c.ring);
+            look.pictures = pictured ? &pictures : nullptr;
+            look.pictureCount = pictured ? 1 : 0;
+            std::string said;
+            const std::vector<NetPage> pages = describeNet(*net, look, fakeWidth);
+            for (const NetText& t : pages.front().texts) {
+                said += t.text + ' ';
+            }
+            SCOPED_TRACE(said);
+            EXPECT_EQ(said.find(c.blues) != std::string::npos, !pictured);
+            if (*c.motion != '\0') {
+                EXPECT_NE(said.find(c.motion), std::string::npos);
+            }
         }
     }
 }
