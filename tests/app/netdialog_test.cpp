@@ -9,6 +9,7 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +20,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kaleido {
 namespace {
@@ -158,6 +162,97 @@ TEST(FileDialogFolderTest, OpensInTheFolderUsedLastInThisRun) {
     });
     EXPECT_FALSE(askForAnimation(nullptr));
     EXPECT_EQ(opened, QDir(used).absolutePath());
+}
+
+// The hinge field's smallest hinge is the net's, 5 mm: Down from it gives
+// "so groß, wie es passt" again, and no step lands below it.
+TEST_F(NetDialogTest, TheHingeFieldStepsNoLowerThanFiveMillimetres) {
+    NetDialog dialog(window.get(), window->netDialogInput(), QStringLiteral("Faltvorlage"));
+    dialog.show();
+    HingeSpinBox* hinge = dialog.hingeBox();
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } steps[] = {
+        {7, Qt::Key_Down, 6},    {6, Qt::Key_Down, 5},   {5, Qt::Key_Down, 0},
+        {5, Qt::Key_Up, 6},      {12, Qt::Key_PageDown, 0}, {500, Qt::Key_Up, 500},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.from << " " << s.key);
+        hinge->setValue(s.from);
+        QTest::keyClick(hinge, s.key);
+        EXPECT_EQ(hinge->value(), s.to);
+    }
+    // Down from "so groß, wie es passt" all the way: every step a hinge the
+    // net takes, through 5 mm and back to "so groß, wie es passt".
+    hinge->setValue(0);
+    std::vector<int> passed;
+    for (int k = 0; k < 2 * hinge->fitting(); ++k) {
+        QTest::keyClick(hinge, Qt::Key_Down);
+        EXPECT_TRUE(hinge->value() == 0 || hinge->value() >= 5) << hinge->value();
+        passed.push_back(hinge->value());
+    }
+    EXPECT_NE(std::find(passed.begin(), passed.end(), 5), passed.end());
+    EXPECT_NE(std::find(passed.begin(), passed.end(), 0), passed.end());
+    // Without a known hinge that fits, Up from it gives the smallest.
+    hinge->setFitting(0);
+    hinge->setValue(0);
+    QTest::keyClick(hinge, Qt::Key_Up);
+    EXPECT_EQ(hinge->value(), 5);
+}
+
+// A hinge refused for any reason says why in German over the dialog, before
+// any file dialog, and the dialog stays with its entries.
+TEST_F(NetDialogTest, ARefusedHingeIsSaidOverTheDialogBeforeTheFileDialog) {
+    const struct {
+        const char* typed;
+        const char* box;
+        QString text;
+    } cases[] = {
+        {"4", "NetHingeTooSmall",
+         QStringLiteral("Mit 4 mm langen Gelenkkanten bleibt kein Platz für die Klebelaschen; "
+                        "die Gelenkkanten müssen mindestens 5 mm lang sein.")},
+        {"450", "NetHingeTooLarge", QStringLiteral("Mit 450 mm langen Gelenkkanten passt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<QString> modals;
+        bool typed = false;
+        QTimer drive;
+        drive.setInterval(5);
+        QObject::connect(&drive, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) {
+                return;
+            }
+            if (modals.empty() || modals.back() != modal->objectName()) {
+                modals.push_back(modal->objectName());
+            }
+            if (auto* dialog = qobject_cast<NetDialog*>(modal)) {
+                if (!typed) {
+                    typed = true;
+                    dialog->hingeBox()->selectAll();
+                    QTest::keyClicks(dialog->hingeBox(), QString::fromLatin1(c.typed));
+                    clickOk(*dialog);
+                } else {
+                    EXPECT_EQ(dialog->choice().hingeMm, std::atof(c.typed));
+                    dialog->reject();
+                }
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                EXPECT_TRUE(box->text().startsWith(c.text)) << box->text().toStdString();
+                EXPECT_NE(qobject_cast<NetDialog*>(box->parentWidget()), nullptr);
+                box->accept();
+            } else {
+                modal->close(); // a file dialog: not to be reached
+            }
+        });
+        drive.start();
+        EXPECT_FALSE(askForNet(window.get(), window->netDialogInput()));
+        EXPECT_EQ(modals, (std::vector<QString>{QStringLiteral("NetDialog"),
+                                                QString::fromLatin1(c.box),
+                                                QStringLiteral("NetDialog")}));
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace kaleido {
 namespace {
@@ -155,6 +156,66 @@ TEST_F(PrintTest, PrintsThePictureShownOnBothRings) {
         EXPECT_TRUE(boxes().isEmpty());
         EXPECT_EQ(pdfFacts(path).pages, 1);
     }
+}
+
+// The print dialog opens with the printer and paper chosen last in this run,
+// for the net and the picture alike; a paper the net is not made for is said
+// in one box, after which the print dialog comes back to choose another.
+TEST_F(PrintTest, ThePrintDialogKeepsItsPrinterAndPaperAndComesBackAfterAnUnknownPaper) {
+    struct Opened {
+        QString file;
+        QPageSize::PageSizeId size;
+    };
+    std::vector<Opened> opened;
+    std::vector<QPageSize::PageSizeId> choose;
+    window->ChoosePrinter = [&](QWidget*, QPrinter& printer, const QString&) {
+        opened.push_back({printer.outputFileName(), printer.pageLayout().pageSize().id()});
+        if (choose.empty()) {
+            return false;
+        }
+        toPdf(printer, file("printed.pdf"), choose.front());
+        choose.erase(choose.begin());
+        return true;
+    };
+    window->ChooseNetPrint = [&](QWidget*, const NetDialogInput& input) {
+        EXPECT_EQ(input.printerLetter, std::optional(true));
+        return std::optional(NetChoice{false, 30.0, {}});
+    };
+    // The box over the window is acknowledged as soon as it shows.
+    int unknownPaperBoxes = 0;
+    QTimer acknowledge;
+    acknowledge.setInterval(5);
+    QObject::connect(&acknowledge, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(box->objectName(), QStringLiteral("UnknownPaper"));
+            EXPECT_TRUE(box->text().contains(QStringLiteral("A5"))) << box->text().toStdString();
+            ++unknownPaperBoxes;
+            box->accept();
+        }
+    });
+    acknowledge.start();
+
+    choose = {QPageSize::Letter};
+    window->PrintNetAction->trigger();
+    EXPECT_EQ(pdfFacts(file("printed.pdf")).mediaBox, QStringLiteral("0 0 612 792"));
+    // Next time the dialog opens on Letter and the same output, then A5 is
+    // refused, the dialog comes back, and Letter again prints.
+    choose = {QPageSize::A5, QPageSize::Letter};
+    QFile::remove(file("printed.pdf"));
+    window->PrintNetAction->trigger();
+    EXPECT_EQ(unknownPaperBoxes, 1);
+    EXPECT_EQ(pdfFacts(file("printed.pdf")).mediaBox, QStringLiteral("0 0 612 792"));
+    // "Bild drucken …" opens on the last choice too; cancelled.
+    window->PrintImageAction->trigger();
+    ASSERT_EQ(opened.size(), 4u);
+    for (std::size_t k = 1; k < opened.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(opened[k].file, file("printed.pdf"));
+    }
+    EXPECT_EQ(opened[1].size, QPageSize::Letter);
+    EXPECT_EQ(opened[2].size, QPageSize::A5); // back after the box, as it was left
+    EXPECT_EQ(opened[3].size, QPageSize::Letter);
+    EXPECT_TRUE(boxes().isEmpty());
 }
 
 } // namespace
