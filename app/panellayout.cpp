@@ -262,6 +262,10 @@ void Tfkaleido::buildSettingsPanel() {
 }
 
 void Tfkaleido::fitExplanation() {
+    // Labels take the size of their text in the font they have now.
+    for (QLabel* label : Panel2->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        label->adjustSize();
+    }
     const QRect design = explanationDesign();
     // Laid out at the memo's width without its scroll bar, as it shows.
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

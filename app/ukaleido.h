@@ -218,7 +218,8 @@ protected:
 private:
     void buildPanels();
     void buildSettingsPanel();
-    // The explanation as tall as its lines in the font it has, and the
+    // The labels as wide as their texts and the explanation as tall as its
+    // lines in the font they have, and the
     // window at least as tall as that where the screen has room; on a
     // screen too small for it, the explanation scrolls.
     void fitExplanation();

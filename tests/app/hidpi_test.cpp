@@ -72,6 +72,17 @@ TEST_F(ScaledScreenTest, TheLayoutKeepsItsLogicalSize) {
     EXPECT_EQ(window->surfaceDeviceSize(), QSize(qRound(793 * ratio), qRound(669 * ratio)));
 }
 
+// On a screen that the scaled window would overflow, it opens within it.
+TEST_F(ScaledScreenTest, OpensWithinTheScreensAvailableArea) {
+    Tfkaleido large;
+    const QRect available = large.screen()->availableGeometry();
+    large.resize(available.size() + QSize(200, 200));
+    large.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&large));
+    EXPECT_TRUE(available.contains(large.frameGeometry()));
+    EXPECT_LE(qRound(large.frameGeometry().width() * ratio), qRound(available.width() * ratio));
+}
+
 TEST_F(ScaledScreenTest, TheSurfaceShowsTheExportersPngAtTheDeviceSize) {
     const struct {
         const char* name;

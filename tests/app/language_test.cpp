@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTranslator>
 
@@ -138,6 +141,51 @@ TEST_F(EnglishWindowTest, EveryEnglishTextFitsItsPlace) {
 
 TEST_F(WindowTest, EveryGermanTextFitsItsPlace) {
     expectTextsFit(*window, "German");
+}
+
+// The explanation whole, down to its last line, inside the settings column.
+void expectExplanationWhole(Tfkaleido& window) {
+    QPlainTextEdit* memo = window.Memo1;
+    QTextCursor end(memo->document());
+    end.movePosition(QTextCursor::End);
+    const QRect last = memo->cursorRect(end);
+    std::cout << "  explanation: last line " << last.top() << " to " << last.bottom() << " of "
+              << memo->viewport()->height() << " px, memo " << memo->height() << " px\n";
+    EXPECT_GE(memo->cursorRect(QTextCursor(memo->document())).top(), 0);
+    EXPECT_LE(last.bottom(), memo->viewport()->height());
+    EXPECT_LE(memo->geometry().bottom(), window.Panel2->height());
+    EXPECT_LE(window.Panel2->height(), window.height());
+}
+
+// The fonts that desktops give for the window's Verdana, which is rarely
+// there: every text fits its place in each, the explanation to its end.
+void expectTextsFitInTheDesktopsFonts(Tfkaleido& window, const char* language) {
+    for (const char* family : {"DejaVu Sans", "Noto Sans"}) {
+        SCOPED_TRACE(family);
+        if (!QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+            GTEST_SKIP() << family << " is not installed (fonts-dejavu-core, fonts-noto-core)";
+        }
+        QFont font = window.font();
+        font.setFamily(QString::fromLatin1(family));
+        window.setFont(font);
+        QApplication::processEvents();
+        ASSERT_EQ(QFontInfo(window.Memo1->font()).family(), QString::fromLatin1(family));
+        const std::string name = std::string(language) + ", " + family;
+        expectTextsFit(window, name.c_str());
+        expectExplanationWhole(window);
+        // A larger window keeps it so.
+        window.resize(window.width() + 50, window.height() + 50);
+        QApplication::processEvents();
+        expectExplanationWhole(window);
+    }
+}
+
+TEST_F(WindowTest, EveryGermanTextFitsInTheDesktopsFonts) {
+    expectTextsFitInTheDesktopsFonts(*window, "German");
+}
+
+TEST_F(EnglishWindowTest, EveryEnglishTextFitsInTheDesktopsFonts) {
+    expectTextsFitInTheDesktopsFonts(*window, "English");
 }
 
 } // namespace

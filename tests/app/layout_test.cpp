@@ -1,9 +1,13 @@
 // The window as a user first sees it: controls, texts, places, focus order.
+#include "dialogtitle.h"
 #include "placement.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -172,6 +176,13 @@ TEST_F(WindowTest, TabAndBacktabCycleThroughTheNineControls) {
 
 TEST_F(WindowTest, F1AndTheMemoAndTheCheckBoxDoNotRedraw) {
     QTest::keyClick(window->Checkbox1, Qt::Key_F1);
+    // The help box stands beside the window; closed, the focus is back.
+    for (QMessageBox* help : window->findChildren<QMessageBox*>(QStringLiteral("HelpBox"))) {
+        help->close();
+    }
+    QApplication::processEvents();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(QApplication::focusWidget(), window->Checkbox1);
     QTest::keyClick(window->Checkbox1, Qt::Key_Space);
     EXPECT_TRUE(window->Checkbox1->isChecked());
@@ -211,6 +222,37 @@ TEST(PlacementTest, CentresAndNeverGoesBeyondTheTopLeftCorner) {
     }
 }
 
+// What overflows the screen's available area is taken off the client.
+TEST(PlacementTest, TheWindowIsMadeSmallerWhereTheScreenIsSmaller) {
+    const struct {
+        QSize available, frame, client, within;
+    } cases[] = {
+        {{1280, 1024}, {994, 669}, {994, 669}, {994, 669}},
+        {{640, 480}, {1010, 708}, {994, 669}, {624, 441}},
+        {{1280, 500}, {1010, 708}, {994, 669}, {994, 461}},
+        {{1010, 708}, {1010, 708}, {994, 669}, {994, 669}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.available.width() << "x" << c.available.height());
+        EXPECT_EQ(clientWithin(c.available, c.frame, c.client), c.within);
+    }
+}
+
+// Larger than the screen when first shown (a scaled or small screen), the
+// window opens within the screen's available area, its surface refitted.
+TEST(WindowCreationTest, OpensWithinTheScreensAvailableArea) {
+    Tfkaleido window;
+    window.RigidAction->trigger();
+    const QRect available = window.screen()->availableGeometry();
+    window.resize(available.size() + QSize(400, 300));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    EXPECT_EQ(window.Paintbox1->picture().size(), window.surfaceDeviceSize());
+}
+
 TEST(WindowCreationTest, CreatingTheWindowRunsNoHandler) {
     Tfkaleido window;
     EXPECT_EQ(window.Scale, 0.0);
@@ -225,6 +267,42 @@ TEST(WindowCreationTest, CreatingTheWindowRunsNoHandler) {
 TEST_F(WindowTest, S7CClosesTheWindow) {
     window->S7C();
     EXPECT_FALSE(window->isVisible());
+}
+
+// F1 tells what the settings do, that the surface's right-click menu holds
+// everything else, and the keys; in German, beside the window, once.
+TEST_F(WindowTest, F1ShowsAHelpBoxWithTheMenuAndTheKeys) {
+    QTest::keyClick(window->SpinEdit1, Qt::Key_F1);
+    QTest::keyClick(window->Checkbox1, Qt::Key_F1);
+    const QList<QMessageBox*> shown = window->findChildren<QMessageBox*>(QStringLiteral("HelpBox"));
+    ASSERT_EQ(shown.size(), 1);
+    QMessageBox* help = shown.front();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->isModal());
+    const QString said = help->text() + QLatin1Char('\n') + help->informativeText();
+    for (const char* part : {"Höhenwinkel", "„Zoom in“", "rechte Maustaste", "Menü",
+                             "speichern", "kopieren", "drucken", "Möbius-Ring",
+                             "Bilder auf die Flächen", "Faltvorlage", "Strg+S", "F5", "F1"}) {
+        EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part;
+    }
+    // Typing goes on meanwhile and draws as always.
+    EXPECT_EQ(window->SpinEdit1->text(), QStringLiteral("12"));
+    EXPECT_TRUE(redraws.empty());
+}
+
+// A dialog is as wide as its title on a title bar, so that none is cut
+// short ("Anima…ichern").
+TEST(DialogTitleTest, ADialogIsAsWideAsItsTitleNeeds) {
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Animation speichern"));
+    keepTitleWhole(dialog);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), wholeTitleWidth(dialog, dialog.windowTitle()));
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    EXPECT_GT(wholeTitleWidth(dialog, dialog.windowTitle()),
+              QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100);
 }
 
 } // namespace
