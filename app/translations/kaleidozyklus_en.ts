@@ -207,8 +207,8 @@
         <translation>The animation could not be saved.</translation>
     </message>
     <message>
-        <source>Starre Tetraeder gibt es für gerade Tetraederzahlen von 6 bis 22.</source>
-        <translation>Rigid tetrahedra need an even number of tetrahedra from 6 to 22.</translation>
+        <source>Starre Tetraeder gibt es für gerade Tetraederzahlen von %1 bis %2.</source>
+        <translation>Rigid tetrahedra need an even number of tetrahedra from %1 to %2.</translation>
     </message>
     <message>
         <source>Starre Tetraeder</source>
@@ -257,6 +257,28 @@
     <message>
         <source>Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2.</source>
         <translation>Möbius rings need a number of tetrahedra from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>Starre Tetraeder gibt es für Tetraederzahlen von %1 bis %2.</source>
+        <translation>Rigid tetrahedra need a number of tetrahedra from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>Möbius-Ringe gibt es für gerade Tetraederzahlen von %1 bis %2.</source>
+        <translation>Möbius rings need an even number of tetrahedra from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>Rechts stellen Sie ein, wie viele Tetraeder der Ring hat, aus welchem Höhenwinkel Sie ihn sehen, wie lang seine Kanten sind und wie weit er gedreht ist. „Zoom in“ und „Zoom out“ vergrößern und verkleinern das Bild, „Animation“ dreht den Ring ohne Ende, „rückwärts drehen“ kehrt die Richtung um.</source>
+        <translation>On the right you set how many tetrahedra the ring has, the elevation you see it from, how long its edges are and how far it is turned. “Zoom in” and “Zoom out” enlarge and shrink the picture, “Animation” turns the ring without end, “turn backwards” reverses the direction.</translation>
+    </message>
+    <message>
+        <source>Die rechte Maustaste auf dem Bild öffnet das Menü mit allem Weiteren: Bild speichern, kopieren und drucken, Animation speichern, den Ring wählen (verformbare oder starre Tetraeder, Möbius-Ring), Bilder auf die Flächen legen, Faltvorlage speichern und drucken.
+
+Tasten: Strg+S Bild speichern, Strg+C Bild kopieren, Strg+P Bild drucken, Strg+Umschalt+S Animation speichern, Strg+Plus und Strg+Minus zoomen, F5 oder Strg+Leertaste Animation, Strg+Q oder Strg+W beenden, F1 diese Hilfe.
+Maus: das Rad zoomt, Ziehen auf dem Bild dreht den Ring (waagrecht) und ändert den Höhenwinkel (senkrecht).</source>
+        <translation>The right mouse button on the picture opens the menu with everything else: save, copy and print the picture, save the animation, choose the ring (flexible or rigid tetrahedra, Möbius ring), put pictures on the faces, save and print the paper net.
+
+Keys: Ctrl+S save picture, Ctrl+C copy picture, Ctrl+P print picture, Ctrl+Shift+S save animation, Ctrl+Plus and Ctrl+Minus zoom, F5 or Ctrl+Space animation, Ctrl+Q or Ctrl+W quit, F1 this help.
+Mouse: the wheel zooms, dragging on the picture turns the ring (across) and changes the elevation (up and down).</translation>
     </message>
 </context>
 <context>
@@ -408,6 +430,10 @@ A face that looks at the viewer for several pictures carries the one it faces mo
     <message>
         <source>Eine SVG-Datei fasst eine Seite, die Vorlage braucht %1. Als PDF speichern oder kleinere Gelenkkanten wählen.</source>
         <translation>An SVG file holds one page, and the net needs %1. Save it as PDF or choose shorter hinge edges.</translation>
+    </message>
+    <message>
+        <source>Mit %1 langen Gelenkkanten bleibt kein Platz für die Klebelaschen; die Gelenkkanten müssen mindestens %2 mm lang sein.</source>
+        <translation>With hinge edges %1 long there is no room for the tabs; the hinge edges must be at least %2 mm long.</translation>
     </message>
 </context>
 <context>
