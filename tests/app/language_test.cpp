@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -186,6 +187,15 @@ TEST_F(WindowTest, EveryGermanTextFitsInTheDesktopsFonts) {
 
 TEST_F(EnglishWindowTest, EveryEnglishTextFitsInTheDesktopsFonts) {
     expectTextsFitInTheDesktopsFonts(*window, "English");
+}
+
+TEST_F(EnglishWindowTest, F1HelpsInEnglish) {
+    QTest::keyClick(window->Checkbox1, Qt::Key_F1);
+    auto* help = window->findChild<QMessageBox*>(QStringLiteral("HelpBox"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->text().startsWith(QStringLiteral("On the right you set")));
+    EXPECT_TRUE(help->informativeText().contains(QStringLiteral("right mouse button")));
+    EXPECT_TRUE(help->informativeText().contains(QStringLiteral("Ctrl+S save picture")));
 }
 
 } // namespace
