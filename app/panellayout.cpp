@@ -5,12 +5,12 @@
 #include "spinedit.h"
 #include "ukaleido.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QAbstractTextDocumentLayout>
 #include <QScreen>
 #include <QStringList>
 #include <QTextBlock>

@@ -44,8 +44,7 @@ bool ringFits(const RingReach& reach, double scale, std::int32_t width, std::int
            (reach.across / scale <= halfSpan(width) && reach.up / scale <= halfSpan(height));
 }
 
-double fittingScale(const RingReach& reach, double scale, std::int32_t width,
-                    std::int32_t height) {
+double fittingScale(const RingReach& reach, double scale, std::int32_t width, std::int32_t height) {
     if (!(halfSpan(width) > 0.0 && halfSpan(height) > 0.0 && scale > 0.0)) {
         return scale;
     }

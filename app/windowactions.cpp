@@ -11,8 +11,8 @@
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QList>
-#include <QMessageBox>
 #include <QMenu>
+#include <QMessageBox>
 
 #include <cstdint>
 #include <cstdlib>

@@ -20,8 +20,7 @@ std::string millimetres(double mm) {
 bool ExportFailure::isUsage() const {
     return kind == Kind::StandardOutputRun || kind == Kind::BadPattern ||
            kind == Kind::NoFrameNumber || kind == Kind::NetTooLarge || kind == Kind::NetPages ||
-           kind == Kind::NetHingeTooSmall ||
-           (kind == Kind::Picture && picture.isUsage());
+           kind == Kind::NetHingeTooSmall || (kind == Kind::Picture && picture.isUsage());
 }
 
 ExportFailure exportFailure(ExportFailure::Kind kind, std::string output) {

@@ -123,8 +123,11 @@ std::string millimetres(double mm, char decimalPoint) {
 
 NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring) {
     const GuideWords& w = words(language);
-    NetGuide guide{w.titleBefore + std::to_string(tetrahedra) + w.titleAfter, w.steps, w.note,
-                   w.multiPage, {}};
+    NetGuide guide{w.titleBefore + std::to_string(tetrahedra) + w.titleAfter,
+                   w.steps,
+                   w.note,
+                   w.multiPage,
+                   {}};
     if (ring == RingModel::Moebius) {
         const MoebiusWords& m = moebiusWords(language);
         guide.title = m.titleBefore + std::to_string(tetrahedra) + w.titleAfter;

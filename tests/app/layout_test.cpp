@@ -280,9 +280,9 @@ TEST_F(WindowTest, F1ShowsAHelpBoxWithTheMenuAndTheKeys) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_FALSE(help->isModal());
     const QString said = help->text() + QLatin1Char('\n') + help->informativeText();
-    for (const char* part : {"Höhenwinkel", "„Zoom in“", "rechte Maustaste", "Menü",
-                             "speichern", "kopieren", "drucken", "Möbius-Ring",
-                             "Bilder auf die Flächen", "Faltvorlage", "Strg+S", "F5", "F1"}) {
+    for (const char* part : {"Höhenwinkel", "„Zoom in“", "rechte Maustaste", "Menü", "speichern",
+                             "kopieren", "drucken", "Möbius-Ring", "Bilder auf die Flächen",
+                             "Faltvorlage", "Strg+S", "F5", "F1"}) {
         EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part;
     }
     // Typing goes on meanwhile and draws as always.

@@ -9,11 +9,11 @@
 #include "windowfixture.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
@@ -175,8 +175,8 @@ TEST_F(NetDialogTest, TheHingeFieldStepsNoLowerThanFiveMillimetres) {
         Qt::Key key;
         int to;
     } steps[] = {
-        {7, Qt::Key_Down, 6},    {6, Qt::Key_Down, 5},   {5, Qt::Key_Down, 0},
-        {5, Qt::Key_Up, 6},      {12, Qt::Key_PageDown, 0}, {500, Qt::Key_Up, 500},
+        {7, Qt::Key_Down, 6}, {6, Qt::Key_Down, 5},      {5, Qt::Key_Down, 0},
+        {5, Qt::Key_Up, 6},   {12, Qt::Key_PageDown, 0}, {500, Qt::Key_Up, 500},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(testing::Message() << s.from << " " << s.key);
@@ -249,9 +249,9 @@ TEST_F(NetDialogTest, ARefusedHingeIsSaidOverTheDialogBeforeTheFileDialog) {
         });
         drive.start();
         EXPECT_FALSE(askForNet(window.get(), window->netDialogInput()));
-        EXPECT_EQ(modals, (std::vector<QString>{QStringLiteral("NetDialog"),
-                                                QString::fromLatin1(c.box),
-                                                QStringLiteral("NetDialog")}));
+        EXPECT_EQ(modals,
+                  (std::vector<QString>{QStringLiteral("NetDialog"), QString::fromLatin1(c.box),
+                                        QStringLiteral("NetDialog")}));
     }
 }
 

@@ -211,8 +211,8 @@ TEST_F(RingsWindowTest, TheCountFieldStepsAndClampsWithTheRingsNumbers) {
     };
     SpinEdit* count = window->SpinEdit1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (window.get()->*c.ring)->text().toStdString() << ", '"
-                                        << c.typed << "'");
+        SCOPED_TRACE(testing::Message()
+                     << (window.get()->*c.ring)->text().toStdString() << ", '" << c.typed << "'");
         QAction* entry = window.get()->*c.ring;
         if (!entry->isChecked()) {
             entry->trigger();

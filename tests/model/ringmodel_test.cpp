@@ -3,8 +3,8 @@
 #include "ringmodel.h"
 
 #include "moebiusring.h"
-#include "ringcounts.h"
 #include "rigidring.h"
+#include "ringcounts.h"
 
 #include <gtest/gtest.h>
 

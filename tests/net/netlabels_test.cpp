@@ -159,14 +159,15 @@ TEST(NetLabels, TheClosingJoinsNumbersAreAtLeastTwoMillimetresTall) {
         Paper paper;
         int hinge; // 0: the largest
     };
-    const Sheet sheets[] = {{PaperA4, 5}, {PaperLetter, 8}, {PaperA4, 12}, {PaperLetter, 0},
-                            {PaperA4, 0}};
+    const Sheet sheets[] = {
+        {PaperA4, 5}, {PaperLetter, 8}, {PaperA4, 12}, {PaperLetter, 0}, {PaperA4, 0}};
     for (const int count : {6, 12, 22}) {
         KaleidoModel model;
         ASSERT_TRUE(buildRigidRing(model, count, 120, 0));
         const NetReserve reserve = netPageReserve(count, PaperA4);
         for (const Sheet& sheet : sheets) {
-            const int hinge = sheet.hinge ? sheet.hinge : largestHingeMm(model, sheet.paper, reserve);
+            const int hinge =
+                sheet.hinge ? sheet.hinge : largestHingeMm(model, sheet.paper, reserve);
             const auto net = layoutPaperNet(model, sheet.paper, hinge, reserve);
             ASSERT_TRUE(net);
             FacePictures pictures;

@@ -7,8 +7,8 @@
 #include "netpage.h"
 #include "networds.h"
 #include "rigidring.h"
-#include "ringmodel.h"
 #include "rigidringfixture.h"
+#include "ringmodel.h"
 
 #include <gtest/gtest.h>
 
