@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -95,11 +96,49 @@ std::optional<NetChoice> askForNetChoice(QWidget* parent, const NetDialogInput& 
     return dialog.choice();
 }
 
+// An SVG holds one page: a hinge whose net needs more is said over the net's
+// dialog, which then comes back with its entries.
 std::optional<NetTarget> askForNet(QWidget* parent, const NetDialogInput& input) {
-    const std::optional<NetChoice> choice = askForNetChoice(parent, input);
-    if (!choice) {
-        return std::nullopt;
+    NetDialog dialog(parent, input,
+                     text(QT_TRANSLATE_NOOP("kaleido::NetDialogs", "Faltvorlage speichern")));
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        std::optional<NetTarget> target = askForNetFile(parent, dialog.choice());
+        if (!target || !QFileInfo(target->path)
+                            .suffix()
+                            .startsWith(QLatin1String("svg"), Qt::CaseInsensitive)) {
+            return target;
+        }
+        const NetHinges hinges = input.hinges ? input.hinges(target->letter) : NetHinges{};
+        const bool fits =
+            !input.hinges || (hinges.onePage > 0 && target->hingeMm <= hinges.onePage);
+        if (fits) {
+            return target;
+        }
+        QMessageBox box(QMessageBox::Warning, dialog.windowTitle(),
+                        hinges.onePage > 0
+                            ? text(QT_TRANSLATE_NOOP("kaleido::NetDialogs",
+                                                     "Eine SVG-Datei fasst eine Seite; darauf "
+                                                     "passen höchstens %1 mm lange Gelenkkanten. "
+                                                     "Als PDF speichern oder kleinere "
+                                                     "Gelenkkanten wählen."))
+                                  .arg(hinges.onePage)
+                            : text(QT_TRANSLATE_NOOP("kaleido::NetDialogs",
+                                                     "Eine SVG-Datei fasst eine Seite, und auf "
+                                                     "eine passt diese Vorlage nicht. Als PDF "
+                                                     "speichern.")),
+                        QMessageBox::Ok, &dialog);
+        box.setObjectName(QStringLiteral("NetSvgPages"));
+        // Over the dialog, which then opens again, modal as before.
+        dialog.show();
+        box.exec();
+        dialog.hide();
     }
+}
+
+std::optional<NetTarget> askForNetFile(QWidget* parent, const NetChoice& choice) {
     QStringList filters;
     for (const NetFilter& filter : NetFilters) {
         filters << text(filter.text);
@@ -115,8 +154,8 @@ std::optional<NetTarget> askForNet(QWidget* parent, const NetDialogInput& input)
     rememberFolder(path);
     const auto index =
         static_cast<std::size_t>(std::max(0, static_cast<int>(filters.indexOf(chosenFilter))));
-    return NetTarget{netPath(path, QLatin1String(NetFilters[index].extension)), choice->letter,
-                     choice->hingeMm, choice->pictures};
+    return NetTarget{netPath(path, QLatin1String(NetFilters[index].extension)), choice.letter,
+                     choice.hingeMm, choice.pictures};
 }
 
 } // namespace kaleido

@@ -60,8 +60,11 @@ askForFacePicturesAgain(QWidget* parent, const std::vector<WindowPicture>& rows,
 // The net's dialog; a hinge too large for the paper is shown in a box and
 // the dialog stays open with its entries.
 std::optional<NetChoice> askForNetChoice(QWidget* parent, const NetDialogInput& input);
-// The net's dialog, then where to save it.
+// The net's dialog, then where to save it; a hinge too large for an SVG's
+// one page is said in a box, and the dialog comes back with its entries.
 std::optional<NetTarget> askForNet(QWidget* parent, const NetDialogInput& input);
+// Where to save the net of `choice`.
+std::optional<NetTarget> askForNetFile(QWidget* parent, const NetChoice& choice);
 
 // The name the user chose with the extension of the chosen filter when the
 // name has none of the three.

@@ -126,7 +126,8 @@ NetHinges netHinges(const ExportSettings& settings, NetPaper paper) {
     }
     const Paper size = paperSize(paper);
     const NetReserve reserve = netPageReserve(settings.count, size, netRing(settings));
-    return {largestHingeMm(model, size, reserve), largestFittingHingeMm(model, size, 0, reserve)};
+    return {largestHingeMm(model, size, reserve), largestFittingHingeMm(model, size, 0, reserve),
+            largestFittingHingeMm(model, size, 1, reserve)};
 }
 
 std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,

@@ -66,11 +66,13 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
 std::optional<ExportFailure> netPages(const NetRequest& request, std::vector<NetPage>& pages,
                                       NetMade* made = nullptr);
 
-// The hinge a net without one gets (in a PDF), and the largest that fits
-// the paper on any number of pages; 0 for settings without a rigid ring.
+// The hinge a net without one gets (in a PDF), the largest that fits the
+// paper on any number of pages, and on one page (an SVG's); 0 for settings
+// without a rigid ring.
 struct NetHinges {
     int fitting = 0;
     int largest = 0;
+    int onePage = 0;
 };
 NetHinges netHinges(const ExportSettings& settings, NetPaper paper);
 

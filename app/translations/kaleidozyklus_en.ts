@@ -376,6 +376,14 @@ A face that looks at the viewer for several pictures carries the one it faces mo
         <source>Faltvorlage drucken</source>
         <translation>Print paper net</translation>
     </message>
+    <message>
+        <source>Eine SVG-Datei fasst eine Seite; darauf passen höchstens %1 mm lange Gelenkkanten. Als PDF speichern oder kleinere Gelenkkanten wählen.</source>
+        <translation>An SVG file holds one page, which takes hinge edges of at most %1 mm. Save it as PDF or choose shorter hinge edges.</translation>
+    </message>
+    <message>
+        <source>Eine SVG-Datei fasst eine Seite, und auf eine passt diese Vorlage nicht. Als PDF speichern.</source>
+        <translation>An SVG file holds one page, and this net fits on none. Save it as PDF.</translation>
+    </message>
 </context>
 <context>
     <name>kaleido::PictureFailureText</name>

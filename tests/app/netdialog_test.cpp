@@ -255,5 +255,52 @@ TEST_F(NetDialogTest, ARefusedHingeIsSaidOverTheDialogBeforeTheFileDialog) {
     }
 }
 
+// An SVG holds one page: a hinge whose net needs more is said over the net's
+// dialog once the file is chosen, and the dialog comes back with its entries.
+TEST_F(NetDialogTest, AHingeTooLargeForAnSvgsPageBringsTheDialogBack) {
+    const NetDialogInput input = window->netDialogInput();
+    const NetHinges hinges = input.hinges(false);
+    ASSERT_GT(hinges.onePage, 0);
+    ASSERT_LT(hinges.onePage, hinges.largest);
+    const int hinge = hinges.onePage + 1;
+    std::vector<QString> modals;
+    int netDialogs = 0;
+    QTimer drive;
+    drive.setInterval(5);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || (!modals.empty() && modals.back() == modal->objectName())) {
+            return;
+        }
+        modals.push_back(modal->objectName());
+        if (auto* dialog = qobject_cast<NetDialog*>(modal)) {
+            if (++netDialogs == 1) {
+                dialog->hingeBox()->setValue(hinge);
+                clickOk(*dialog);
+            } else {
+                EXPECT_EQ(dialog->choice().hingeMm, hinge);
+                dialog->hingeBox()->setValue(hinges.onePage);
+                clickOk(*dialog);
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            EXPECT_TRUE(box->text().contains(QString::number(hinges.onePage)))
+                << box->text().toStdString();
+            box->accept();
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->selectFile(file("net.svg"));
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        }
+    });
+    drive.start();
+    const std::optional<NetTarget> target = askForNet(window.get(), input);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, file("net.svg"));
+    EXPECT_EQ(target->hingeMm, hinges.onePage);
+    ASSERT_EQ(modals.size(), 5u);
+    EXPECT_EQ(modals[0], QStringLiteral("NetDialog"));
+    EXPECT_EQ(modals[2], QStringLiteral("NetSvgPages"));
+    EXPECT_EQ(modals[3], QStringLiteral("NetDialog"));
+}
+
 } // namespace
 } // namespace kaleido
