@@ -122,14 +122,21 @@ QRect explanationDesign() {
     return {};
 }
 
-// The pixels the explanation's lines take at the memo's width, margins too.
+// The pixels the explanation's lines take at the memo's width, margins too,
+// down to its last line with a word on it: the blank lines after it may be
+// cut, as in the design.
 int explanationHeight(QPlainTextEdit& memo) {
     QTextDocument* document = memo.document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
     qreal height = 2 * document->documentMargin();
+    qreal written = height;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         height += layout->blockBoundingRect(block).height();
+        if (!block.text().trimmed().isEmpty()) {
+            written = height;
+        }
     }
+    height = written;
     const QMargins margins = memo.contentsMargins();
     return static_cast<int>(std::ceil(height)) + margins.top() + margins.bottom();
 }

@@ -147,8 +147,10 @@ TEST_F(WindowTest, EveryGermanTextFitsItsPlace) {
 // The explanation whole, down to its last line, inside the settings column.
 void expectExplanationWhole(Tfkaleido& window) {
     QPlainTextEdit* memo = window.Memo1;
-    QTextCursor end(memo->document());
-    end.movePosition(QTextCursor::End);
+    // The last line with words on it; the blank one after it may be cut.
+    QTextCursor end(memo->document()->lastBlock().previous());
+    end.movePosition(QTextCursor::EndOfBlock);
+    ASSERT_FALSE(end.block().text().trimmed().isEmpty());
     const QRect last = memo->cursorRect(end);
     std::cout << "  explanation: last line " << last.top() << " to " << last.bottom() << " of "
               << memo->viewport()->height() << " px, memo " << memo->height() << " px\n";
