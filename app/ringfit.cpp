@@ -54,13 +54,4 @@ double fittingScale(const RingReach& reach, double scale, std::int32_t width, st
     return scale;
 }
 
-double fittingScale(RingModel ring, std::int32_t count, std::int32_t edge,
-                    std::int32_t elevationDegrees, double scale, std::int32_t width,
-                    std::int32_t height) {
-    if (!(halfSpan(width) > 0.0 && halfSpan(height) > 0.0 && scale > 0.0)) {
-        return scale;
-    }
-    return fittingScale(ringReach(ring, count, edge, elevationDegrees), scale, width, height);
-}
-
 } // namespace kaleido

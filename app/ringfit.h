@@ -27,8 +27,5 @@ bool ringFits(const RingReach& reach, double scale, std::int32_t width, std::int
 // of "Zoom out" as it takes, so that "Zoom in" and "Zoom out" go on from
 // there as always. `scale` too for no ring or a surface too small for any.
 double fittingScale(const RingReach& reach, double scale, std::int32_t width, std::int32_t height);
-double fittingScale(RingModel ring, std::int32_t count, std::int32_t edge,
-                    std::int32_t elevationDegrees, double scale, std::int32_t width,
-                    std::int32_t height);
 
 } // namespace kaleido
