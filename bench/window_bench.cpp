@@ -163,7 +163,7 @@ void reportZooms(kaleido::Tfkaleido& window, const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kaleido::drawOffscreen();
+    kaleido::drawOffscreen(KALEIDO_OFFSCREEN_SCREEN);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     Options options;
     if (!parse(argc, argv, options)) {
