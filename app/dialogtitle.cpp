@@ -1,6 +1,8 @@
 #include "dialogtitle.h"
 
 #include <QFontMetrics>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,9 +29,17 @@ int wholeTitleWidth(const QWidget& dialog, const QString& title) {
     return QFontMetrics(font).horizontalAdvance(title) + TitleBarReserve;
 }
 
+// A layout that sets its widget's smallest size (as QInputDialog's does)
+// would undo a minimum width alone: it gets a row as wide as the title too.
 void keepTitleWhole(QWidget& dialog) {
-    dialog.setMinimumWidth(
-        std::max(dialog.minimumWidth(), wholeTitleWidth(dialog, dialog.windowTitle())));
+    const int width = wholeTitleWidth(dialog, dialog.windowTitle());
+    (void)dialog.sizeHint(); // a dialog that makes its layout late makes it now
+    if (QLayout* layout = dialog.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        layout->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0,
+                                        QSizePolicy::Minimum, QSizePolicy::Fixed));
+    }
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), width));
 }
 
 } // namespace kaleido

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -307,8 +308,17 @@ TEST_F(WindowTest, F1ShowsAHelpBoxWithTheMenuAndTheKeys) {
 }
 
 // A dialog is as wide as its title on a title bar, so that none is cut
-// short ("Anima…ichern").
+// short ("Anima…ichern"): one without a layout, one whose layout sets its
+// size (the count dialog of "Animation speichern").
 TEST(DialogTitleTest, ADialogIsAsWideAsItsTitleNeeds) {
+    QInputDialog count;
+    count.setWindowTitle(QStringLiteral("Animation speichern"));
+    count.setLabelText(QStringLiteral("Anzahl der Bilder:"));
+    count.setInputMode(QInputDialog::IntInput);
+    keepTitleWhole(count);
+    count.show();
+    QApplication::processEvents();
+    EXPECT_GE(count.width(), wholeTitleWidth(count, count.windowTitle()));
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Animation speichern"));
     keepTitleWhole(dialog);
