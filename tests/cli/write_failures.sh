@@ -176,7 +176,7 @@ stop_after() { # SIGNAL SECONDS|drawing NAME ARGS...
     echo "$name: stopped ${took} ms after SIG$signal"
     [ "$took" -le 5000 ] || fail "$name: took $took ms to stop"
 }
-stop_after HUP 1 "SIGHUP during a GIF" --frames 1000 --size 2000x2000 -q -o "$dir/signals/t.gif"
+stop_after HUP 1 "SIGHUP during a GIF" --frames 100000 --size 2000x2000 -q -o "$dir/signals/t.gif"
 expect "SIGHUP during a GIF" 129 "stopped; "
 big=(--size 16384x16384 -q)
 stop_after INT drawing "Ctrl+C, one 16384x16384 PNG" "${big[@]}" -o "$dir/signals/big.png"
