@@ -7,6 +7,7 @@
 #include "netexport.h"
 #include "options.h"
 #include "pictureexport.h"
+#include "printexport.h"
 #include "stopsignal.h"
 #include "turnsequence.h"
 #include "uilanguage.h"
@@ -127,6 +128,39 @@ int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
         out, err, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+// The ring to print, a .3mf or a .stl.
+int runPrint(const ExportOptions& request, std::ostream& err) {
+    PrintExportRequest print;
+    print.ring = request.settings.ring;
+    print.count = request.settings.count;
+    print.hingeMm = request.hingeMm;
+    print.clearanceMm = request.clearanceMm.value_or(DefaultClearanceMm);
+    if (request.turnGiven) {
+        print.turnDegrees = request.settings.turn;
+    }
+    print.format = request.format;
+    print.output = request.output;
+    const StopOnSignal stopper;
+    const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
+    PrintMade made;
+    const auto failure = exportPrint(print, request.output, &made, &stopper.flag());
+    if (failure) {
+        return report(*failure, err, stopSignal);
+    }
+    if (!request.quiet) {
+        err << ProgramName << ": " << request.settings.count << " links, hinges "
+            << made.hingeMm << " mm, " << std::lround(made.size.x) << " x "
+            << std::lround(made.size.y) << " x " << std::lround(made.size.z) << " mm, "
+            << made.knucklesPerHinge << " knuckles to a hinge";
+        if (!print.turnDegrees) {
+            err << ", printed as at " << made.pose.turnDegrees << "° with link "
+                << made.pose.link + 1 << " face down";
+        }
+        err << '\n';
+    }
+    return ExitOk;
+}
+
 int runRequest(const ExportOptions& request, std::ostream& out, std::ostream& err) {
     if (request.help) {
         return writeStandardOutput(out, err, exportUsage());
@@ -137,6 +171,9 @@ int runRequest(const ExportOptions& request, std::ostream& out, std::ostream& er
     }
     if (request.net) {
         return runNet(request, out, err);
+    }
+    if (request.format == OutputFormat::ThreeMf || request.format == OutputFormat::Stl) {
+        return runPrint(request, err);
     }
     const StopOnSignal stopper;
     const auto stopSignal = [&stopper] { return stopper.signalNumber(); };

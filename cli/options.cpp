@@ -3,10 +3,12 @@
 #include "exportfailure.h"
 #include "filewriter.h"
 #include "optiontable.h"
+#include "papernet.h"
 #include "ringmodel.h"
 
 #include <array>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -28,7 +30,17 @@ std::string unexpectedArgument(std::string_view arg) {
 // Options of a picture or a run of pictures, which a paper net has no use for.
 constexpr std::array<std::string_view, 8> PictureOnlyOptions{
     "--zoom", "--scale", "--pixel-ratio", "--size", "--frames", "--step", "--reverse", "--threads"};
-constexpr std::array<std::string_view, 2> NetOnlyOptions{"--paper", "--hinge-mm"};
+constexpr std::array<std::string_view, 1> NetOnlyOptions{"--paper"};
+// Options of the paper net and the printed ring alike, and of the print alone.
+constexpr std::array<std::string_view, 1> SizedOptions{"--hinge-mm"};
+constexpr std::array<std::string_view, 1> PrintOnlyOptions{"--clearance-mm"};
+// What a print of rigid links has no use for beyond the picture's options.
+constexpr std::array<std::string_view, 5> NotForPrint{"--net", "--paper", "--picture",
+                                                       "--elevation", "--edge"};
+
+bool printFormat(std::optional<OutputFormat> format) {
+    return format == OutputFormat::ThreeMf || format == OutputFormat::Stl;
+}
 
 // What is wrong with a request for the paper net, or with options of the
 // net without one.
@@ -40,7 +52,21 @@ std::optional<std::string> netMistake(const ExportOptions& request,
                 return std::string(name) + " is an option of --net";
             }
         }
+        for (const std::string_view name : SizedOptions) {
+            if (given.contains(name)) {
+                return std::string(name) + " is an option of --net and of a .3mf or .stl print";
+            }
+        }
         return std::nullopt;
+    }
+    for (const std::string_view name : PrintOnlyOptions) {
+        if (given.contains(name)) {
+            return std::string(name) + " is an option of a .3mf or .stl print, not of --net";
+        }
+    }
+    if (request.hingeMm && *request.hingeMm < MinHingeMm) {
+        return "--hinge-mm: " + quoteArgument(request.hingeMmText) +
+               " is too small; the smallest hinge is " + std::to_string(MinHingeMm) + " mm";
     }
     if (request.settings.ring == RingModel::Classic) {
         return "--net: the paper net is the rigid ring's; add --rigid";
@@ -52,6 +78,26 @@ std::optional<std::string> netMistake(const ExportOptions& request,
     }
     if (request.settings.edge == 0) {
         return std::string("--net: an edge length of 0 leaves no ring to fold");
+    }
+    return std::nullopt;
+}
+
+// What is wrong with a request for a .3mf or .stl print.
+std::optional<std::string> printMistake(const ExportOptions& request,
+                                        const std::set<std::string_view>& given) {
+    if (request.settings.ring == RingModel::Classic) {
+        return "--output: " + quoteArgument(request.output) +
+               ": the classic ring's tetrahedra change shape as it turns, so it cannot be "
+               "printed; use --ring rigid or --ring moebius";
+    }
+    for (const auto& names : {std::span<const std::string_view>(PictureOnlyOptions),
+                              std::span<const std::string_view>(NotForPrint)}) {
+        for (const std::string_view name : names) {
+            if (given.contains(name)) {
+                return "a .3mf or .stl print holds the ring's links; " + std::string(name) +
+                       " does not apply to it";
+            }
+        }
     }
     return std::nullopt;
 }
@@ -159,6 +205,7 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     if (request.help || request.version) {
         return {request, {}};
     }
+    request.turnGiven = given.contains("--turn");
     if (!outputGiven || request.output.empty()) {
         return failure("no output file given (use -o FILE, or -o - for JSON on standard output)");
     }
@@ -180,12 +227,19 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
         return failure("a Moebius ring needs a count from 7 to 22, got " +
                        std::to_string(request.settings.count));
     }
-    if (auto mistake = netMistake(request, given)) {
-        return failure(*mistake);
-    }
     auto format = formatForPath(request.output);
     if (!format && isStreamTarget(request.output)) {
         format = OutputFormat::Json; // as on standard output: /dev/stdout, a FIFO
+    }
+    if (printFormat(format) && !request.net) {
+        if (auto mistake = printMistake(request, given)) {
+            return failure(*mistake);
+        }
+        request.format = *format;
+        return {request, {}};
+    }
+    if (auto mistake = netMistake(request, given)) {
+        return failure(*mistake);
     }
     if (request.net) {
         if (format != OutputFormat::Pdf && format != OutputFormat::Svg &&
@@ -202,7 +256,7 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     }
     if (!format) {
         return failure("--output: " + quoteArgument(request.output) +
-                       " has an unknown extension (use .png, .gif, .svg, .json or .obj)");
+                       " has an unknown extension (use .png, .gif, .svg, .json, .obj, .3mf or .stl)");
     }
     request.format = *format;
     const bool picture = request.format == OutputFormat::Png || request.format == OutputFormat::Gif;

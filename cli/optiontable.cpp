@@ -4,6 +4,7 @@
 #include "facepictures.h"
 #include "options.h"
 #include "papernet.h"
+#include "printring.h"
 
 #include <array>
 #include <cctype>
@@ -204,17 +205,30 @@ const std::vector<OptionSpec>& optionTable() {
          [](ExportOptions& r, std::string_view v) {
              double mm = 1.0;
              auto error = parsePositive("--hinge-mm", v, mm);
-             if (!error && mm < MinHingeMm) {
-                 error = "--hinge-mm: " + quoteArgument(v) +
-                         " is too small; the smallest hinge is " + std::to_string(MinHingeMm) +
-                         " mm";
-             }
              r.hingeMm = mm;
+             r.hingeMmText = std::string(v);
              return error;
          },
          "MM",
-         "the net's hinge edges on paper in millimetres, a positive decimal number (the "
-         "largest whole number that fits one page, if at least 20; else over several pages)"},
+         "the hinge edges in millimetres, a positive decimal number: on the net's paper (the "
+         "largest whole number that fits one page, if at least 20; else over several pages), "
+         "or of a .3mf or .stl print (the largest whole number that fits 180 x 180 x 180 mm)"},
+        {"--clearance-mm", "", true,
+         [](ExportOptions& r, std::string_view v) -> std::optional<std::string> {
+             double mm = 0.0;
+             if (auto error = parsePositive("--clearance-mm", v, mm)) {
+                 return error;
+             }
+             if (!(mm >= MinClearanceMm && mm <= MaxClearanceMm)) {
+                 return "--clearance-mm: " + quoteArgument(v) +
+                        " is outside 0.2 to 0.8 (millimetres between the printed links)";
+             }
+             r.clearanceMm = mm;
+             return std::nullopt;
+         },
+         "MM",
+         "the gap kept between the links of a .3mf or .stl print at every pose of the turn, "
+         "0.2 to 0.8 millimetres (0.3)"},
         {"--picture", "", true, addPicture, "FILE[@DEG]",
          "lay the picture FILE (PNG or JPEG) onto the faces that face the viewer at turning "
          "angle DEG, a whole number of degrees, up to four times (DEG by default 0, 90, 180, 270 "

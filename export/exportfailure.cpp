@@ -20,7 +20,8 @@ std::string millimetres(double mm) {
 bool ExportFailure::isUsage() const {
     return kind == Kind::StandardOutputRun || kind == Kind::BadPattern ||
            kind == Kind::NoFrameNumber || kind == Kind::NetTooLarge || kind == Kind::NetPages ||
-           kind == Kind::NetHingeTooSmall || (kind == Kind::Picture && picture.isUsage());
+           kind == Kind::NetHingeTooSmall || kind == Kind::PrintHingeTooSmall ||
+           kind == Kind::PrintHingeTooLarge || (kind == Kind::Picture && picture.isUsage());
 }
 
 ExportFailure exportFailure(ExportFailure::Kind kind, std::string output) {
@@ -151,6 +152,15 @@ std::string describe(const ExportFailure& failure) {
                     : "");
     case Kind::Picture:
         return describePicture(failure.picture);
+    case Kind::PrintHingeTooSmall:
+        return "--hinge-mm: " + millimetres(failure.hingeMm) +
+               " hinges leave no room for the knuckles and walls; the smallest hinge that "
+               "works is " +
+               std::to_string(failure.limitHingeMm) + " mm";
+    case Kind::PrintHingeTooLarge:
+        return "--hinge-mm: a ring with " + millimetres(failure.hingeMm) +
+               " hinges does not fit 180 x 180 x 180 mm; the largest that fits is " +
+               std::to_string(failure.limitHingeMm) + " mm";
     case Kind::NoFrameNumber:
         return "--output: " + quoteArgument(failure.output) +
                " has no frame number; with --frames " + std::to_string(failure.frames) +

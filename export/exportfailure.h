@@ -30,6 +30,8 @@ struct ExportFailure {
         NetPages,          // an SVG holds one page, the `hingeMm` net needs `pages`;
                            // `largestHingeMm` fits one (0: none does)
         Picture,           // a picture for the faces cannot be read: `picture`
+        PrintHingeTooSmall, // no room for knuckles at a `hingeMm` hinge; `limitHingeMm` works
+        PrintHingeTooLarge, // a `hingeMm` ring does not fit the build volume; `limitHingeMm` does
     };
 
     Kind kind = Kind::File;
@@ -45,6 +47,7 @@ struct ExportFailure {
     std::int64_t availableBytes = 0;
     double hingeMm = 0.0;
     std::int32_t largestHingeMm = 0;
+    std::int32_t limitHingeMm = 0; // the printed ring's smallest or largest hinge
     std::int32_t pages = 0;
     std::string paper; // "A4", "Letter"
     PictureFailure picture;

@@ -46,6 +46,8 @@ std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t
     case OutputFormat::Json:
     case OutputFormat::Obj:
     case OutputFormat::Pdf: // never a run
+    case OutputFormat::ThreeMf:
+    case OutputFormat::Stl:
         break;
     }
     return TextFrameBytes;

@@ -9,13 +9,15 @@
 namespace kaleido {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 6> Formats{{
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 8> Formats{{
     {"png", OutputFormat::Png},
     {"gif", OutputFormat::Gif},
     {"svg", OutputFormat::Svg},
     {"json", OutputFormat::Json},
     {"obj", OutputFormat::Obj},
     {"pdf", OutputFormat::Pdf},
+    {"3mf", OutputFormat::ThreeMf},
+    {"stl", OutputFormat::Stl},
 }};
 
 } // namespace

@@ -43,8 +43,9 @@ struct ExportSettings {
     std::vector<PictureChoice> pictures;
 };
 
-// A PDF holds only the paper net (netpdf.h).
-enum class OutputFormat { Png, Svg, Json, Obj, Gif, Pdf };
+// A PDF holds only the paper net (netpdf.h); a 3MF and an STL only the
+// printed ring (printmesh.h).
+enum class OutputFormat { Png, Svg, Json, Obj, Gif, Pdf, ThreeMf, Stl };
 
 // The format a file name asks for, by its extension (case-insensitive);
 // "-", standard output, takes the JSON.

@@ -6,17 +6,18 @@
 # folders can use each other, directly or round a circle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(model render net files pictures formats export cli app)
+order=(model print3d render net files pictures formats export cli app)
 declare -A uses=(
     [model]=""
+    [print3d]="model"
     [render]="model"
     [net]="render model"
     [pictures]="files render model"
     [files]=""
-    [formats]="pictures net render model"
-    [export]="formats files pictures net render model"
-    [cli]="export formats files pictures net render model"
-    [app]="export formats files pictures net render model"
+    [formats]="print3d pictures net render model"
+    [export]="formats print3d files pictures net render model"
+    [cli]="export formats print3d files pictures net render model"
+    [app]="export formats print3d files pictures net render model"
 )
 
 declare -A level=()
