@@ -57,6 +57,11 @@ std::optional<std::string> netMistake(const ExportOptions& request,
                 return std::string(name) + " is an option of --net and of a .3mf or .stl print";
             }
         }
+        for (const std::string_view name : PrintOnlyOptions) {
+            if (given.contains(name)) {
+                return std::string(name) + " is an option of a .3mf or .stl print (not of a picture)";
+            }
+        }
         return std::nullopt;
     }
     for (const std::string_view name : PrintOnlyOptions) {
