@@ -37,7 +37,7 @@ cached() {
 }
 
 KALEIDO_WINDOWS_QT=$(cached qt-6.4.2 tools/windows/build-qt.sh)
-KALEIDO_WINDOWS_LIBS=$(cached gif-5.2.1-png-1.6.39-jpeg-2.1.5-gtest-1.12.1 tools/windows/build-libs.sh)
+KALEIDO_WINDOWS_LIBS=$(cached gif-5.2.1-png-1.6.39-jpeg-2.1.5-zip-1.7.3-gtest-1.12.1 tools/windows/build-libs.sh)
 export KALEIDO_WINDOWS_QT KALEIDO_WINDOWS_LIBS
 [ "$step" = deps ] && exit 0
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # build-libs.sh PREFIX: cross-builds the small libraries the programs and
-# tests link statically (giflib, libpng, libjpeg-turbo, GoogleTest) for 64-bit
+# tests link statically (giflib, libpng, libjpeg-turbo, libzip, GoogleTest) for 64-bit
 # Windows from Debian's sources, the versions the Linux build uses, into
 # PREFIX. zlib comes from Debian's libz-mingw-w64-dev.
 set -euo pipefail
@@ -53,6 +53,21 @@ cmake --build "$work/libjpeg-turbo-build"
 cmake --install "$work/libjpeg-turbo-build"
 # Only the library is linked: not its programs and manual pages.
 rm -rf "$prefix"/bin/*.exe "$prefix/share/man"
+
+# libzip for the 3MF, with deflate alone: no other compressions, no
+# encryption, none of its programs.
+"$here/fetch-source.sh" libzip 1.7.3-1 "$work/libzip"
+cmake -S "$work/libzip" -B "$work/libzip-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a \
+    -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
+    -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_GNUTLS=OFF \
+    -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF \
+    -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+cmake --build "$work/libzip-build"
+cmake --install "$work/libzip-build"
 
 # GoogleTest's source comes with libgtest-dev, the version of the Linux
 # build's own.
