@@ -101,6 +101,18 @@ QString netFailureText(const ExportFailure& failure) {
                                       "lang sein."))
             .arg(millimetres(failure.hingeMm))
             .arg(MinHingeMm);
+    case Kind::PrintHingeTooSmall:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "Mit %1 langen Gelenkkanten bleibt kein Platz für die "
+                                      "Gelenke; mindestens %2 mm sind nötig."))
+            .arg(millimetres(failure.hingeMm))
+            .arg(failure.limitHingeMm);
+    case Kind::PrintHingeTooLarge:
+        return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
+                                      "Mit %1 langen Gelenkkanten passt der Ring nicht in "
+                                      "180 × 180 × 180 mm; höchstens %2 mm passen."))
+            .arg(millimetres(failure.hingeMm))
+            .arg(failure.limitHingeMm);
     case Kind::NetPages:
         return text(QT_TRANSLATE_NOOP("kaleido::PictureFailureText",
                                       "Eine SVG-Datei fasst eine Seite, die Vorlage braucht %1. "

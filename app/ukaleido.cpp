@@ -190,6 +190,7 @@ void Tfkaleido::Paintbox1Paint() {
              {SaveImageAction, CopyImageAction, SaveAnimationAction, SaveNetAction}) {
             action->setEnabled(!missing);
         }
+        update3dPrintAction();
         if (frame.width > 0 && frame.height > 0) {
             QImage picture = m_painter(frame, faceImagesOf(pictures));
             if (picture.isNull()) {

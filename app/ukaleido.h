@@ -23,6 +23,7 @@
 #include "framepainter.h"
 #include "kaleidomodel.h"
 #include "netdialogs.h"
+#include "printdialog.h"
 #include "picturebox.h"
 #include "printing.h"
 #include "ringfit.h"
@@ -128,6 +129,10 @@ public:
     QAction* PrintNetAction = nullptr;
     PrinterChooser ChoosePrinter = askForPrinter;
     NetPrintChooser ChooseNetPrint = askForNetChoice;
+    // "3D-Druckvorlage speichern …" (windowprint3d.cpp): greyed, with a
+    // tooltip why, for a ring that cannot be printed.
+    QAction* Save3dPrintAction = nullptr;
+    PrintChooser Choose3dPrint = askForPrint;
 
 public slots:
     void S7C();
@@ -154,6 +159,7 @@ public slots:
     // F1: what the settings do, that the surface's menu holds the rest, and
     // the keys.
     void showHelp();
+    void save3dPrintTemplate();
     // Ctrl+Q and Ctrl+W: as the title bar's close button.
     void closeWindow();
 
@@ -193,6 +199,8 @@ public:
     bool picturePlacementPending() const;
     // Writes the paper net of the ring shown; a failure is shown in one box.
     void saveNet(const NetTarget& target);
+    // Writes the ring shown to print in 3D; a failure is shown in one box.
+    void save3dPrint(const PrintTarget& target);
     // Prints the net of the ring shown on `printer`, on the paper of its
     // page size; a failure is shown in one box.
     bool printNet(QPrinter& printer, const NetChoice& choice);
@@ -228,6 +236,8 @@ private:
     void showSaveFailure(const QString& what, const QString& reason);
     void buildPictureActions();
     void buildPrintActions();
+    void build3dPrintAction();
+    void update3dPrintAction();
     void rememberNetChoice(const NetChoice& choice);
     // The print dialog, opened with the printer and paper chosen last in
     // this run; false when it was cancelled.
@@ -294,6 +304,7 @@ private:
     // The net's dialog's entries chosen last, and the face pictures then.
     NetChoice m_netChoice;
     PrinterChoice m_printerChoice;
+    PrintChoice m_printChoice; // the 3D print's entries chosen last
     std::vector<WindowPicture> m_netChoiceFaces;
 };
 

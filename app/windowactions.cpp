@@ -84,6 +84,7 @@ void Tfkaleido::buildActions() {
     buildRingActions();
     buildPictureActions();
     buildPrintActions();
+    build3dPrintAction();
 
     auto* input = new SurfaceInput(Paintbox1);
     connect(input, &SurfaceInput::zoomClicks, this, &Tfkaleido::zoomByClicks);

@@ -66,6 +66,7 @@ void Tfkaleido::ringToggled() {
     if (SaveNetAction != nullptr) {
         SaveNetAction->setVisible(paperRingShown());
     }
+    update3dPrintAction();
     Paintbox1Paint();
 }
 
