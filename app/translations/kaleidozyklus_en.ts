@@ -280,6 +280,18 @@ Maus: das Rad zoomt, Ziehen auf dem Bild dreht den Ring (waagrecht) und ändert 
 Keys: Ctrl+S save picture, Ctrl+C copy picture, Ctrl+P print picture, Ctrl+Shift+S save animation, Ctrl+Plus and Ctrl+Minus zoom, F5 or Ctrl+Space animation, Ctrl+Q or Ctrl+W quit, F1 this help.
 Mouse: the wheel zooms, dragging on the picture turns the ring (across) and changes the elevation (up and down).</translation>
     </message>
+    <message>
+        <source>3D-Druckvorlage speichern …</source>
+        <translation>Save 3D print …</translation>
+    </message>
+    <message>
+        <source>Die verformbaren Tetraeder ändern beim Drehen ihre Form und lassen sich nicht drucken: starre Tetraeder oder den Möbius-Ring wählen.</source>
+        <translation>The deformable tetrahedra change shape as the ring turns and cannot be printed: choose rigid tetrahedra or the Moebius ring.</translation>
+    </message>
+    <message>
+        <source>Die 3D-Druckvorlage konnte nicht gespeichert werden.</source>
+        <translation>The 3D print could not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>kaleido::PictureRows</name>
@@ -443,6 +455,14 @@ A face that looks at the viewer for several pictures carries the one it faces mo
         <source>Mit %1 langen Gelenkkanten bleibt kein Platz für die Klebelaschen; die Gelenkkanten müssen mindestens %2 mm lang sein.</source>
         <translation>With hinge edges %1 long there is no room for the tabs; the hinge edges must be at least %2 mm long.</translation>
     </message>
+    <message>
+        <source>Mit %1 langen Gelenkkanten bleibt kein Platz für die Gelenke; mindestens %2 mm sind nötig.</source>
+        <translation>Hinge edges of %1 leave no room for the hinges; at least %2 mm are needed.</translation>
+    </message>
+    <message>
+        <source>Mit %1 langen Gelenkkanten passt der Ring nicht in 180 × 180 × 180 mm; höchstens %2 mm passen.</source>
+        <translation>With hinge edges of %1 the ring does not fit 180 × 180 × 180 mm; at most %2 mm fit.</translation>
+    </message>
 </context>
 <context>
     <name>kaleido::FileFailureText</name>
@@ -477,6 +497,49 @@ A face that looks at the viewer for several pictures carries the one it faces mo
     <message>
         <source>Bild %1 von %2; %3 davor gespeichert.</source>
         <translation>Picture %1 of %2; %3 saved before it.</translation>
+    </message>
+</context>
+<context>
+    <name>kaleido::PrintDialog</name>
+    <message>
+        <source>3D-Druckvorlage</source>
+        <translation>3D print</translation>
+    </message>
+    <message>
+        <source>3MF (ein Objekt je Glied)</source>
+        <translation>3MF (one object per link)</translation>
+    </message>
+    <message>
+        <source>STL (binär)</source>
+        <translation>STL (binary)</translation>
+    </message>
+    <message>
+        <source>höchstens %1 mm (Bauraum 180 × 180 × 180 mm)</source>
+        <translation>at most %1 mm (build volume 180 × 180 × 180 mm)</translation>
+    </message>
+    <message>
+        <source>Gelenkkante:</source>
+        <translation>Hinge edge:</translation>
+    </message>
+    <message>
+        <source>Spiel zwischen den Gliedern:</source>
+        <translation>Clearance between the links:</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>STL-Modell (*.stl)</source>
+        <translation>STL model (*.stl)</translation>
+    </message>
+    <message>
+        <source>3MF-Modell (*.3mf)</source>
+        <translation>3MF model (*.3mf)</translation>
+    </message>
+    <message>
+        <source>3D-Druckvorlage speichern</source>
+        <translation>Save 3D print</translation>
     </message>
 </context>
 </TS>
