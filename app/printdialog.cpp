@@ -52,8 +52,8 @@ std::optional<PrintChoice> askForPrintChoice(QWidget* parent, const PrintDialogI
     bool first = true;
     const auto clearanceChanged = [&] {
         const PrintHinges h = input.hinges(clearance->value());
-        const bool atLargest = first ? input.start.hingeMm <= 0.0
-                                     : hinge->value() >= hinge->maximum();
+        const bool atLargest =
+            first ? input.start.hingeMm <= 0.0 : hinge->value() >= hinge->maximum();
         const double wanted = first ? input.start.hingeMm : hinge->value();
         hinge->setRange(h.smallest, h.largest);
         hinge->setValue(atLargest ? h.largest : wanted);
@@ -96,9 +96,9 @@ std::optional<PrintTarget> askForPrint(QWidget* parent, const PrintDialogInput& 
     if (!choice) {
         return std::nullopt;
     }
-    const QString filter = choice->stl
-                               ? text(QT_TRANSLATE_NOOP("kaleido::PrintDialog", "STL-Modell (*.stl)"))
-                               : text(QT_TRANSLATE_NOOP("kaleido::PrintDialog", "3MF-Modell (*.3mf)"));
+    const QString filter =
+        choice->stl ? text(QT_TRANSLATE_NOOP("kaleido::PrintDialog", "STL-Modell (*.stl)"))
+                    : text(QT_TRANSLATE_NOOP("kaleido::PrintDialog", "3MF-Modell (*.3mf)"));
     const QString name = choice->stl ? QStringLiteral("/ring.stl") : QStringLiteral("/ring.3mf");
     const QString path = QFileDialog::getSaveFileName(
         parent, text(QT_TRANSLATE_NOOP("kaleido::PrintDialog", "3D-Druckvorlage speichern")),

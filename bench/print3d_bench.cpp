@@ -22,9 +22,9 @@ void PrintHingeRange(benchmark::State& state) {
 
 void PrintLinks(benchmark::State& state) {
     const auto count = static_cast<std::int32_t>(state.range(0));
-    const PrintRequest request{ringOf(state), count,
-                               double(printHinges(ringOf(state), count, DefaultClearanceMm).largest),
-                               DefaultClearanceMm, std::nullopt};
+    const PrintRequest request{
+        ringOf(state), count, double(printHinges(ringOf(state), count, DefaultClearanceMm).largest),
+        DefaultClearanceMm, std::nullopt};
     for (auto _ : state) {
         benchmark::DoNotOptimize(buildPrintRing(request));
     }

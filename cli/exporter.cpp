@@ -148,10 +148,10 @@ int runPrint(const ExportOptions& request, std::ostream& err) {
         return report(*failure, err, stopSignal);
     }
     if (!request.quiet) {
-        err << ProgramName << ": " << request.settings.count << " links, hinges "
-            << made.hingeMm << " mm, " << std::lround(made.size.x) << " x "
-            << std::lround(made.size.y) << " x " << std::lround(made.size.z) << " mm, "
-            << made.knucklesPerHinge << " knuckles to a hinge";
+        err << ProgramName << ": " << request.settings.count << " links, hinges " << made.hingeMm
+            << " mm, " << std::lround(made.size.x) << " x " << std::lround(made.size.y) << " x "
+            << std::lround(made.size.z) << " mm, " << made.knucklesPerHinge
+            << " knuckles to a hinge";
         if (!print.turnDegrees) {
             err << ", printed as at " << made.pose.turnDegrees << "° with link "
                 << made.pose.link + 1 << " face down";

@@ -12,8 +12,10 @@ std::span<const HelpSection> exportHelpSections() {
          "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
          ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
          "as polygons), .json (model and frame), .obj (the mesh); with --net and\n"
-         "--rigid or --ring moebius, .pdf, .svg or .json (the paper net). -o - writes\n"
-         "the JSON to standard output.\n"
+         "--rigid or --ring moebius, .pdf, .svg or .json (the paper net); with --rigid\n"
+         "or --ring moebius, .3mf or .stl (the ring to print in 3D in one piece, hinges\n"
+         "and all, its hinges --hinge-mm long, --clearance-mm between its links). -o -\n"
+         "writes the JSON to standard output.\n"
          "\n"
          "Every value is a whole number in the 32-bit signed range unless said otherwise."},
         {"COMMAND LINE",

@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 1> SizedOptions{"--hinge-mm"};
 constexpr std::array<std::string_view, 1> PrintOnlyOptions{"--clearance-mm"};
 // What a print of rigid links has no use for beyond the picture's options.
 constexpr std::array<std::string_view, 5> NotForPrint{"--net", "--paper", "--picture",
-                                                       "--elevation", "--edge"};
+                                                      "--elevation", "--edge"};
 
 bool printFormat(std::optional<OutputFormat> format) {
     return format == OutputFormat::ThreeMf || format == OutputFormat::Stl;
@@ -59,7 +59,8 @@ std::optional<std::string> netMistake(const ExportOptions& request,
         }
         for (const std::string_view name : PrintOnlyOptions) {
             if (given.contains(name)) {
-                return std::string(name) + " is an option of a .3mf or .stl print (not of a picture)";
+                return std::string(name) +
+                       " is an option of a .3mf or .stl print (not of a picture)";
             }
         }
         return std::nullopt;
@@ -260,8 +261,9 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
                        ": a PDF holds a paper net (add --net with --rigid or --ring moebius)");
     }
     if (!format) {
-        return failure("--output: " + quoteArgument(request.output) +
-                       " has an unknown extension (use .png, .gif, .svg, .json, .obj, .3mf or .stl)");
+        return failure(
+            "--output: " + quoteArgument(request.output) +
+            " has an unknown extension (use .png, .gif, .svg, .json, .obj, .3mf or .stl)");
     }
     request.format = *format;
     const bool picture = request.format == OutputFormat::Png || request.format == OutputFormat::Gif;

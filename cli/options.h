@@ -22,8 +22,9 @@ struct ExportOptions : ExportRequest {
     bool net = false;                    // the ring's paper net instead of a picture
     std::optional<RingModel> ringOption; // --ring as given, checked against --rigid
     NetPaper paper = NetPaper::A4;
-    std::optional<double> hingeMm; // the net's or the print's hinge edge; absent: the largest that fits
-    std::string hingeMmText;       // as typed, for the messages
+    std::optional<double>
+        hingeMm;             // the net's or the print's hinge edge; absent: the largest that fits
+    std::string hingeMmText; // as typed, for the messages
     std::optional<double> clearanceMm; // between the printed links
     bool turnGiven = false;            // a print in that pose instead of the print pose
 };

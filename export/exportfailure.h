@@ -16,20 +16,20 @@ namespace kaleido {
 
 struct ExportFailure {
     enum class Kind {
-        Stopped,           // by the stop flag; `output` was not written
-        StoppedPartway,    // by the stop flag, `written` of `frames` numbered files kept
-        File,              // `file` could not be written
-        Encoding,          // the picture for `output` could not be encoded: `detail`
-        NoMemory,          // no memory for a `width` x `height` picture
-        FrameTooLarge,     // a frame needs `frameBytes`, more than the `availableBytes` left
-        StandardOutputRun, // a run of pictures asked for standard output
-        BadPattern,        // the numbered name `output` is wrong: `detail`
-        NoFrameNumber,     // `frames` pictures, and `output` has no number
-        NetTooLarge,       // no net with a `hingeMm` hinge fits `paper`; `largestHingeMm` does
-        NetHingeTooSmall,  // a `hingeMm` hinge leaves the tabs no room (below MinHingeMm)
-        NetPages,          // an SVG holds one page, the `hingeMm` net needs `pages`;
-                           // `largestHingeMm` fits one (0: none does)
-        Picture,           // a picture for the faces cannot be read: `picture`
+        Stopped,            // by the stop flag; `output` was not written
+        StoppedPartway,     // by the stop flag, `written` of `frames` numbered files kept
+        File,               // `file` could not be written
+        Encoding,           // the picture for `output` could not be encoded: `detail`
+        NoMemory,           // no memory for a `width` x `height` picture
+        FrameTooLarge,      // a frame needs `frameBytes`, more than the `availableBytes` left
+        StandardOutputRun,  // a run of pictures asked for standard output
+        BadPattern,         // the numbered name `output` is wrong: `detail`
+        NoFrameNumber,      // `frames` pictures, and `output` has no number
+        NetTooLarge,        // no net with a `hingeMm` hinge fits `paper`; `largestHingeMm` does
+        NetHingeTooSmall,   // a `hingeMm` hinge leaves the tabs no room (below MinHingeMm)
+        NetPages,           // an SVG holds one page, the `hingeMm` net needs `pages`;
+                            // `largestHingeMm` fits one (0: none does)
+        Picture,            // a picture for the faces cannot be read: `picture`
         PrintHingeTooSmall, // no room for knuckles at a `hingeMm` hinge; `limitHingeMm` works
         PrintHingeTooLarge, // a `hingeMm` ring does not fit the build volume; `limitHingeMm` does
     };

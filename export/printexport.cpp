@@ -15,8 +15,9 @@ std::optional<ExportFailure> encodePrint(const PrintExportRequest& request, QByt
     print.count = request.count;
     print.clearanceMm = request.clearanceMm;
     print.turnDegrees = request.turnDegrees;
-    print.hingeMm = request.hingeMm ? *request.hingeMm
-                                    : printHinges(request.ring, request.count, request.clearanceMm).largest;
+    print.hingeMm = request.hingeMm
+                        ? *request.hingeMm
+                        : printHinges(request.ring, request.count, request.clearanceMm).largest;
     const PrintOutcome outcome = buildPrintRing(print);
     if (!outcome.ring) {
         using Kind = ExportFailure::Kind;

@@ -21,7 +21,7 @@ struct PrintExportRequest {
     std::int32_t count = 8;
     std::optional<double> hingeMm; // absent: the largest whole number that fits
     double clearanceMm = DefaultClearanceMm;
-    std::optional<std::int32_t> turnDegrees; // absent: the print pose
+    std::optional<std::int32_t> turnDegrees;     // absent: the print pose
     OutputFormat format = OutputFormat::ThreeMf; // ThreeMf or Stl
     std::string output;                          // for the failures' words
 };

@@ -68,8 +68,8 @@ QByteArray encodeScene(OutputFormat format, const Scene& scene, const std::atomi
     case OutputFormat::Obj:
         return toBytes(sceneToObj(scene));
     case OutputFormat::Json:
-    case OutputFormat::Gif: // a run of its own, never a single scene
-    case OutputFormat::Pdf: // the paper net's alone
+    case OutputFormat::Gif:     // a run of its own, never a single scene
+    case OutputFormat::Pdf:     // the paper net's alone
     case OutputFormat::ThreeMf: // the printed ring's alone
     case OutputFormat::Stl:
         break;

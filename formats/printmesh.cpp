@@ -41,8 +41,8 @@ constexpr zip_uint16_t ZipTime = 0;
 void appendNumber(std::string& out, double value) {
     std::array<char, 40> text{};
     const double v = value == 0.0 ? 0.0 : value; // no "-0"
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), v,
-                                      std::chars_format::fixed, 4);
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed, 4);
     std::string_view digits(text.data(), static_cast<std::size_t>(result.ptr - text.data()));
     if (digits == "-0.0000") {
         digits = "0.0000";

@@ -61,7 +61,7 @@ std::vector<HalfSpace> insetFaces(const std::array<Vec3, 4>& p, double inset) {
 struct HingeLine {
     Vec3 origin;
     Vec3 direction;
-    Vec3 inward; // along the wedge's bisector, into the link
+    Vec3 inward;                      // along the wedge's bisector, into the link
     std::array<std::size_t, 2> faces; // the faces that hold it
 };
 
@@ -73,7 +73,7 @@ std::array<HingeLine, 2> hingeLines(const LinkFrame& f) {
 
 struct Dimensions {
     double clearance = 0.0;
-    double cut = 0.0;    // the bodies end this far from a hinge line
+    double cut = 0.0; // the bodies end this far from a hinge line
     double webOuter = 0.0;
     double socket = 0.0; // a socket's radius at the knuckle's face
 };
@@ -148,9 +148,7 @@ struct KnuckleRow {
 
 std::optional<KnuckleRow> knuckleRow(double usable, double clearance) {
     const double span = 2 * usable;
-    auto fits = [&](std::int32_t k) {
-        return (span - (k - 1) * clearance) / k;
-    };
+    auto fits = [&](std::int32_t k) { return (span - (k - 1) * clearance) / k; };
     std::int32_t k = MinKnuckles;
     while (fits(k + 2) >= KnuckleTargetMm) {
         k += 2;
@@ -323,8 +321,8 @@ Motion bedMotion(RingModel ring, std::int32_t count, const PrintPose& pose) {
     const auto p = unitCorners(h, static_cast<std::size_t>(pose.link));
     const auto& face = TetrahedronFaces[static_cast<std::size_t>(pose.face)];
     const Vec3 a = p[static_cast<std::size_t>(face[0])];
-    Vec3 n = normalized(cross(p[static_cast<std::size_t>(face[1])] - a,
-                              p[static_cast<std::size_t>(face[2])] - a));
+    Vec3 n = normalized(
+        cross(p[static_cast<std::size_t>(face[1])] - a, p[static_cast<std::size_t>(face[2])] - a));
     if (dot(n, p[static_cast<std::size_t>(6 - face[0] - face[1] - face[2])] - a) > 0) {
         n = -1.0 * n;
     }
@@ -402,8 +400,10 @@ PrintPose printPose(RingModel ring, std::int32_t count) {
                 const double height = highest - lowest;
                 const auto onBed = static_cast<std::int32_t>(
                     std::count_if(touching.begin(), touching.end(), [](int t) { return t >= 3; }));
-                if (onBed > best.linksOnBed || (onBed == best.linksOnBed && height < bestHeight - 1e-9)) {
-                    best = {turn, static_cast<std::int32_t>(k), static_cast<std::int32_t>(f), onBed};
+                if (onBed > best.linksOnBed ||
+                    (onBed == best.linksOnBed && height < bestHeight - 1e-9)) {
+                    best = {turn, static_cast<std::int32_t>(k), static_cast<std::int32_t>(f),
+                            onBed};
                     bestHeight = height;
                 }
             }

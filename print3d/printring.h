@@ -38,7 +38,7 @@ bool ringPrints(RingModel ring, std::int32_t count);
 struct PrintRequest {
     RingModel ring = RingModel::Rigid;
     std::int32_t count = 8;
-    double hingeMm = 60.0;     // a hinge edge, millimetres
+    double hingeMm = 60.0; // a hinge edge, millimetres
     double clearanceMm = DefaultClearanceMm;
     std::optional<std::int32_t> turnDegrees; // absent: the print pose
 };

@@ -63,12 +63,12 @@ Mesh convexSolid(const std::vector<HalfSpace>& halfSpaces) {
                 if (!solve3(halfSpaces[i], halfSpaces[j], halfSpaces[k], p)) {
                     continue;
                 }
-                const bool inside = std::all_of(halfSpaces.begin(), halfSpaces.end(), [&](const HalfSpace& h) {
-                    return dot(h.normal, p) <= h.offset + Tolerance;
-                });
-                const bool known = std::any_of(corners.begin(), corners.end(), [&](Vec3 q) {
-                    return length(q - p) < Tolerance;
-                });
+                const bool inside =
+                    std::all_of(halfSpaces.begin(), halfSpaces.end(), [&](const HalfSpace& h) {
+                        return dot(h.normal, p) <= h.offset + Tolerance;
+                    });
+                const bool known = std::any_of(corners.begin(), corners.end(),
+                                               [&](Vec3 q) { return length(q - p) < Tolerance; });
                 if (inside && !known) {
                     corners.push_back(p);
                 }
@@ -122,8 +122,10 @@ Mesh revolvedSolid(const std::vector<ProfilePoint>& profile, const Axis& axis, i
             continue;
         }
         for (std::size_t j = 0; j < seg; ++j) {
-            const double a = 2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(seg);
-            mesh.vertices.push_back(centre + (p.rho * std::cos(a)) * axis.u + (p.rho * std::sin(a)) * v);
+            const double a =
+                2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(seg);
+            mesh.vertices.push_back(centre + (p.rho * std::cos(a)) * axis.u +
+                                    (p.rho * std::sin(a)) * v);
         }
     }
     const auto at = [&](std::size_t point, std::size_t j) {
@@ -158,7 +160,8 @@ Mesh revolvedSolid(const std::vector<ProfilePoint>& profile, const Axis& axis, i
 }
 
 Vec3 apply(const Motion& motion, Vec3 p) {
-    return Vec3{dot(motion.rows[0], p), dot(motion.rows[1], p), dot(motion.rows[2], p)} + motion.shift;
+    return Vec3{dot(motion.rows[0], p), dot(motion.rows[1], p), dot(motion.rows[2], p)} +
+           motion.shift;
 }
 
 Motion compose(const Motion& then, const Motion& first) {

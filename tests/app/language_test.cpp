@@ -93,10 +93,10 @@ TEST_F(EnglishWindowTest, ShowsEveryTextInEnglish) {
     for (const QAction* action : window->SurfaceMenu->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu,
-              (QStringList{"Save picture …", "Copy picture", "Print picture …", "Save animation …",
-                           "Flexible tetrahedra", "Rigid tetrahedra", "Möbius ring",
-                           "Pictures on the faces …", "Save paper net …", "Print paper net …"}));
+    EXPECT_EQ(menu, (QStringList{"Save picture …", "Copy picture", "Print picture …",
+                                 "Save animation …", "Flexible tetrahedra", "Rigid tetrahedra",
+                                 "Möbius ring", "Pictures on the faces …", "Save paper net …",
+                                 "Print paper net …", "Save 3D print …"}));
     EXPECT_EQ(window->Memo1->toPlainText(), EnglishLines.join(QLatin1Char('\n')));
 }
 

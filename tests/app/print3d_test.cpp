@@ -1,9 +1,9 @@
 // "3D-Druckvorlage speichern …": greyed with a tooltip for the classic ring,
 // its dialog's hinge range follows the clearance, and the file it writes is
 // the exporter's.
+#include "filecontents.h"
 #include "printdialog.h"
 #include "printexport.h"
-#include "filecontents.h"
 #include "windowfixture.h"
 
 #include <QAction>

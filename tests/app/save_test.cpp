@@ -224,7 +224,8 @@ TEST_F(SaveTest, TheSurfaceOpensTheMenuOnARightClickOrTheMenuKey) {
                             QStringLiteral("Möbius-Ring"),
                             QStringLiteral("Bilder auf den Flächen …"),
                             QStringLiteral("Faltvorlage speichern …"),
-                            QStringLiteral("Faltvorlage drucken …")};
+                            QStringLiteral("Faltvorlage drucken …"),
+                            QStringLiteral("3D-Druckvorlage speichern …")};
     QStringList shown;
     for (const QAction* action : window->SurfaceMenu->actions()) {
         shown << action->text();

@@ -32,7 +32,8 @@ TEST(PrintExport, RefusesInOneLineAndLeavesTheOldFile) {
          "--output: " + quotedPath +
              ": the classic ring's tetrahedra change shape as it turns, so it cannot be "
              "printed; use --ring rigid or --ring moebius"},
-        {{"--ring", "rigid", "--count", "7"}, "a rigid ring needs an even count from 6 to 22, got 7"},
+        {{"--ring", "rigid", "--count", "7"},
+         "a rigid ring needs an even count from 6 to 22, got 7"},
         {{"--ring", "rigid", "--count", "8", "--clearance-mm", "0"},
          "--clearance-mm: '0' is not a positive number"},
         {{"--ring", "rigid", "--count", "8", "--clearance-mm", "nan"},
@@ -51,7 +52,8 @@ TEST(PrintExport, RefusesInOneLineAndLeavesTheOldFile) {
          "a .3mf or .stl print holds the ring's links; --frames does not apply to it"},
         {{"--ring", "rigid", "--paper", "a4"},
          "a .3mf or .stl print holds the ring's links; --paper does not apply to it"},
-        {{"--ring", "rigid", "--net"}, "--net: " + quotedPath + " is not a .pdf, .svg or .json file"},
+        {{"--ring", "rigid", "--net"},
+         "--net: " + quotedPath + " is not a .pdf, .svg or .json file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -97,9 +99,10 @@ TEST(PrintExport, TheSlicerReadsAndSlicesIt) {
     QTemporaryDir dir;
     const std::string model = QDir(dir.path()).filePath("ring.3mf").toStdString();
     const std::string gcode = QDir(dir.path()).filePath("ring.gcode").toStdString();
-    ASSERT_EQ(runExport({"--ring", "moebius", "--count", "7", "--hinge-mm", "30", "-q", "-o", model})
-                  .status,
-              0);
+    ASSERT_EQ(
+        runExport({"--ring", "moebius", "--count", "7", "--hinge-mm", "30", "-q", "-o", model})
+            .status,
+        0);
     const Shell info = shell("prusa-slicer --info " + quoted(model));
     ASSERT_EQ(info.status, 0) << info.output;
     std::size_t manifold = 0;
@@ -117,9 +120,10 @@ TEST(PrintExport, TheSlicerReadsAndSlicesIt) {
     const std::string text = contents(gcode).toStdString();
     std::smatch time;
     std::smatch filament;
-    ASSERT_TRUE(std::regex_search(text, time,
-                                  std::regex("; estimated printing time \\(normal mode\\) = (.*)")));
-    ASSERT_TRUE(std::regex_search(text, filament, std::regex("; filament used \\[cm3\\] = ([0-9.]+)")));
+    ASSERT_TRUE(std::regex_search(
+        text, time, std::regex("; estimated printing time \\(normal mode\\) = (.*)")));
+    ASSERT_TRUE(
+        std::regex_search(text, filament, std::regex("; filament used \\[cm3\\] = ([0-9.]+)")));
     EXPECT_GT(std::stod(filament[1]), 1.0);
     RecordProperty("print_time", time[1].str());
     RecordProperty("filament_cm3", filament[1].str());

@@ -65,7 +65,8 @@ TEST(Print3mf, IsAPackageOfOneModelObjectPerLinkInMillimetres) {
     ASSERT_TRUE(bytes) << error;
     const auto files = entries(*bytes);
     ASSERT_EQ(files.size(), 3u);
-    EXPECT_NE(files.at("[Content_Types].xml").find("application/vnd.ms-package.3dmanufacturing-3dmodel+xml"),
+    EXPECT_NE(files.at("[Content_Types].xml")
+                  .find("application/vnd.ms-package.3dmanufacturing-3dmodel+xml"),
               std::string::npos);
     EXPECT_NE(files.at("_rels/.rels").find("Target=\"/3D/3dmodel.model\""), std::string::npos);
     const std::string& model = files.at("3D/3dmodel.model");

@@ -41,7 +41,8 @@ inline std::string meshProblem(const Mesh& mesh) {
     std::iota(root.begin(), root.end(), 0);
     const auto find = [&](std::int32_t v) {
         while (root[static_cast<std::size_t>(v)] != v) {
-            v = root[static_cast<std::size_t>(v)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(v)])];
+            v = root[static_cast<std::size_t>(v)] =
+                root[static_cast<std::size_t>(root[static_cast<std::size_t>(v)])];
         }
         return v;
     };

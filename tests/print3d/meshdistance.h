@@ -39,17 +39,22 @@ struct Triangle {
 inline Vec3 closestOnTriangle(Vec3 p, const Triangle& t) {
     const Vec3 ab = t.b - t.a, ac = t.c - t.a, ap = p - t.a;
     const double d1 = dot(ab, ap), d2 = dot(ac, ap);
-    if (d1 <= 0 && d2 <= 0) return t.a;
+    if (d1 <= 0 && d2 <= 0)
+        return t.a;
     const Vec3 bp = p - t.b;
     const double d3 = dot(ab, bp), d4 = dot(ac, bp);
-    if (d3 >= 0 && d4 <= d3) return t.b;
+    if (d3 >= 0 && d4 <= d3)
+        return t.b;
     const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) return t.a + (d1 / (d1 - d3)) * ab;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return t.a + (d1 / (d1 - d3)) * ab;
     const Vec3 cp = p - t.c;
     const double d5 = dot(ab, cp), d6 = dot(ac, cp);
-    if (d6 >= 0 && d5 <= d6) return t.c;
+    if (d6 >= 0 && d5 <= d6)
+        return t.c;
     const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) return t.a + (d2 / (d2 - d6)) * ac;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return t.a + (d2 / (d2 - d6)) * ac;
     const double va = d3 * d6 - d5 * d4;
     if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
         return t.b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (t.c - t.b);
@@ -62,7 +67,8 @@ inline double segmentDistance(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
     const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const double a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
     double s = 0, t = 0;
-    if (a <= 1e-30 && e <= 1e-30) return length(p1 - p2);
+    if (a <= 1e-30 && e <= 1e-30)
+        return length(p1 - p2);
     if (a <= 1e-30) {
         t = std::clamp(f / e, 0.0, 1.0);
     } else {
@@ -89,7 +95,8 @@ inline double segmentDistance(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
 inline bool segmentCrosses(Vec3 p, Vec3 q, const Triangle& t) {
     const Vec3 n = cross(t.b - t.a, t.c - t.a);
     const double dp = dot(n, p - t.a), dq = dot(n, q - t.a);
-    if ((dp > 0 && dq > 0) || (dp < 0 && dq < 0) || dp == dq) return false;
+    if ((dp > 0 && dq > 0) || (dp < 0 && dq < 0) || dp == dq)
+        return false;
     const Vec3 x = p + (dp / (dp - dq)) * (q - p);
     const double s1 = dot(cross(t.b - t.a, x - t.a), n);
     const double s2 = dot(cross(t.c - t.b, x - t.b), n);
@@ -144,13 +151,16 @@ inline BoxedMesh boxed(const Mesh& m) {
 // farther apart than that.
 inline double meshDistance(const BoxedMesh& a, const BoxedMesh& b, double cap) {
     double best = cap;
-    if (boxGap(a.box, b.box) >= cap) return cap;
+    if (boxGap(a.box, b.box) >= cap)
+        return cap;
     std::vector<std::size_t> near;
     for (std::size_t j = 0; j < b.triangles.size(); ++j) {
-        if (boxGap(b.boxes[j], a.box) < cap) near.push_back(j);
+        if (boxGap(b.boxes[j], a.box) < cap)
+            near.push_back(j);
     }
     for (std::size_t i = 0; i < a.triangles.size(); ++i) {
-        if (boxGap(a.boxes[i], b.box) >= best) continue;
+        if (boxGap(a.boxes[i], b.box) >= best)
+            continue;
         for (const std::size_t j : near) {
             if (boxGap(a.boxes[i], b.boxes[j]) < best) {
                 best = std::min(best, triangleDistance(a.triangles[i], b.triangles[j]));

@@ -77,7 +77,8 @@ TEST(PrintRing, StandsOnTheBedInsideTheBuildVolume) {
         const PrintHinges hinges = printHinges(c.ring, c.count, DefaultClearanceMm);
         ASSERT_GT(hinges.smallest, 0);
         ASSERT_GE(hinges.largest, hinges.smallest);
-        for (const std::optional<std::int32_t> turn : {std::optional<std::int32_t>{}, std::optional<std::int32_t>{123}}) {
+        for (const std::optional<std::int32_t> turn :
+             {std::optional<std::int32_t>{}, std::optional<std::int32_t>{123}}) {
             const PrintedRing ring = made(c, hinges.largest, DefaultClearanceMm, turn);
             double lowest = 1e300;
             for (const Mesh& link : ring.links) {
@@ -113,17 +114,34 @@ TEST(PrintRing, RefusesWhatCannotBePrinted) {
     const Case cases[] = {
         {"classic", {RingModel::Classic, 8, 60, 0.3, std::nullopt}, PrintProblem::NotRigid, 0},
         {"odd rigid", {RingModel::Rigid, 7, 60, 0.3, std::nullopt}, PrintProblem::NotRigid, 0},
-        {"clearance 0", {RingModel::Rigid, 8, 60, 0.0, std::nullopt}, PrintProblem::BadClearance, 0},
-        {"clearance NaN", {RingModel::Rigid, 8, 60, nan, std::nullopt}, PrintProblem::BadClearance, 0},
-        {"clearance 0.81", {RingModel::Rigid, 8, 60, 0.81, std::nullopt}, PrintProblem::BadClearance, 0},
-        {"hinge NaN", {RingModel::Rigid, 8, nan, 0.3, std::nullopt}, PrintProblem::HingeTooSmall,
+        {"clearance 0",
+         {RingModel::Rigid, 8, 60, 0.0, std::nullopt},
+         PrintProblem::BadClearance,
+         0},
+        {"clearance NaN",
+         {RingModel::Rigid, 8, 60, nan, std::nullopt},
+         PrintProblem::BadClearance,
+         0},
+        {"clearance 0.81",
+         {RingModel::Rigid, 8, 60, 0.81, std::nullopt},
+         PrintProblem::BadClearance,
+         0},
+        {"hinge NaN",
+         {RingModel::Rigid, 8, nan, 0.3, std::nullopt},
+         PrintProblem::HingeTooSmall,
          double(hinges.smallest)},
-        {"hinge 0", {RingModel::Rigid, 8, 0, 0.3, std::nullopt}, PrintProblem::HingeTooSmall,
+        {"hinge 0",
+         {RingModel::Rigid, 8, 0, 0.3, std::nullopt},
+         PrintProblem::HingeTooSmall,
          double(hinges.smallest)},
-        {"just too small", {RingModel::Rigid, 8, hinges.smallest - 1.0, 0.3, std::nullopt},
-         PrintProblem::HingeTooSmall, double(hinges.smallest)},
-        {"infinite", {RingModel::Rigid, 8, INFINITY, 0.3, std::nullopt},
-         PrintProblem::HingeTooSmall, double(hinges.smallest)},
+        {"just too small",
+         {RingModel::Rigid, 8, hinges.smallest - 1.0, 0.3, std::nullopt},
+         PrintProblem::HingeTooSmall,
+         double(hinges.smallest)},
+        {"infinite",
+         {RingModel::Rigid, 8, INFINITY, 0.3, std::nullopt},
+         PrintProblem::HingeTooSmall,
+         double(hinges.smallest)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +150,8 @@ TEST(PrintRing, RefusesWhatCannotBePrinted) {
         EXPECT_EQ(outcome.problem, c.problem);
         EXPECT_EQ(outcome.limitMm, c.limit);
     }
-    EXPECT_TRUE(buildPrintRing({RingModel::Rigid, 8, double(hinges.smallest), 0.3, std::nullopt}).ring);
+    EXPECT_TRUE(
+        buildPrintRing({RingModel::Rigid, 8, double(hinges.smallest), 0.3, std::nullopt}).ring);
 }
 
 TEST(PrintRing, ATurnMovesTheSameLinksRigidly) {
@@ -193,21 +212,21 @@ TEST(PrintRing, HingedLinksCannotComeApart) {
     for (const RingCase& c : {RingCase{RingModel::Rigid, 6}, RingCase{RingModel::Rigid, 14},
                               RingCase{RingModel::Moebius, 7}, RingCase{RingModel::Moebius, 22}}) {
         for (const double clearance : {DefaultClearanceMm, 0.7}) {
-        SCOPED_TRACE(name(c));
-        SCOPED_TRACE(clearance);
-        const PrintHinges hinges = printHinges(c.ring, c.count, clearance);
-        const PrintedRing ring = made(c, hinges.smallest, clearance, 40);
-        for (std::size_t k = 0; k < ring.links.size(); ++k) {
-            const std::size_t before = (k + ring.links.size() - 1) % ring.links.size();
-            const test::BoxedMesh still = test::boxed(ring.links[before]);
-            for (const Vec3 d : directions) {
-                Motion shift;
-                shift.shift = d;
-                const test::BoxedMesh moved1 = test::boxed(moved(ring.links[k], shift));
-                EXPECT_EQ(test::meshDistance(still, moved1, 1.0), 0.0)
-                    << "link " << k << " moved by " << d.x << " " << d.y << " " << d.z;
+            SCOPED_TRACE(name(c));
+            SCOPED_TRACE(clearance);
+            const PrintHinges hinges = printHinges(c.ring, c.count, clearance);
+            const PrintedRing ring = made(c, hinges.smallest, clearance, 40);
+            for (std::size_t k = 0; k < ring.links.size(); ++k) {
+                const std::size_t before = (k + ring.links.size() - 1) % ring.links.size();
+                const test::BoxedMesh still = test::boxed(ring.links[before]);
+                for (const Vec3 d : directions) {
+                    Motion shift;
+                    shift.shift = d;
+                    const test::BoxedMesh moved1 = test::boxed(moved(ring.links[k], shift));
+                    EXPECT_EQ(test::meshDistance(still, moved1, 1.0), 0.0)
+                        << "link " << k << " moved by " << d.x << " " << d.y << " " << d.z;
+                }
             }
-        }
         }
     }
 }
