@@ -175,8 +175,8 @@ TEST(PrintRing, ATurnMovesTheSameLinksRigidly) {
 }
 
 // Every count at a spread of whole degrees, each count at different ones
-// so that together they cover the turn; the exporter's report tool runs
-// every degree of every count.
+// so that together they cover the turn; bench/print3d_report runs every
+// degree of every count.
 TEST(PrintRing, LinksKeepTheClearanceOverTheTurn) {
     for (const RingCase& c : everyPrintedRing()) {
         SCOPED_TRACE(name(c));
