@@ -3,8 +3,8 @@
 # every count of the rigid ring and of the Moebius ring, each with its own
 # elevation, edge, zoom and size, and 24 turning angles a run, both write
 # PNG, SVG, JSON and OBJ files and GIFs, PNG and SVG files with pictures on
-# the faces and the Moebius ring's net as JSON, and every file must be the
-# same bytes.
+# the faces, the Moebius ring's net as JSON and rings to print as 3MF and
+# STL, and every file must be the same bytes.
 #
 # Usage: same_results.sh <linux kaleidozyklus-export> <windows launcher...>
 # where the launcher words followed by an argument list run the Windows
@@ -81,6 +81,21 @@ for settings in $cases; do
         done
         [ "$(ls "$work/windows" | wc -l)" -eq 24 ] ||
             { echo "FAIL: the Windows exporter wrote $(ls "$work/windows" | wc -l) files of 24" >&2; exit 1; }
+    done
+done
+
+# The rings to print, 3MF (through each build's libzip and zlib) and STL,
+# in the print pose and turned.
+for ring in "--ring rigid --count 6" "--ring rigid --count 22 --turn 77" \
+    "--ring moebius --count 7 --clearance-mm 0.45" "--ring moebius --count 22 --hinge-mm 30"; do
+    for format in 3mf stl; do
+        # shellcheck disable=SC2086
+        "$linux" -q $ring -o "$work/linux/ring.$format"
+        # shellcheck disable=SC2086
+        "$@" -q $ring -o "Z:$work/windows/ring.$format"
+        compared=$((compared + 1))
+        cmp -s "$work/linux/ring.$format" "$work/windows/ring.$format" ||
+            { failed=$((failed + 1)); echo "DIFFERENT: ring.$format of $ring" >&2; }
     done
 done
 
