@@ -152,9 +152,12 @@ int runPrint(const ExportOptions& request, std::ostream& err) {
             << " mm, " << std::lround(made.size.x) << " x " << std::lround(made.size.y) << " x "
             << std::lround(made.size.z) << " mm, " << made.knucklesPerHinge
             << " knuckles to a hinge";
-        if (!print.turnDegrees) {
+        if (!print.turnDegrees && made.pose.linksOnBed > 0) {
             err << ", printed as at " << made.pose.turnDegrees << "° with link "
                 << made.pose.link + 1 << " face down";
+        } else if (!print.turnDegrees) {
+            err << ", printed as at " << made.pose.turnDegrees
+                << "°, as low as it lies (no face of it can lie on the bed)";
         }
         err << '\n';
     }
