@@ -126,7 +126,7 @@ void Tfkaleido::showHelp() {
         tr("Die rechte Maustaste auf dem Bild öffnet das Menü mit allem Weiteren: Bild "
            "speichern, kopieren und drucken, Animation speichern, den Ring wählen "
            "(verformbare oder starre Tetraeder, Möbius-Ring), Bilder auf die Flächen legen, "
-           "Faltvorlage speichern und drucken.\n\n"
+           "Faltvorlage speichern und drucken, 3D-Druckvorlage speichern.\n\n"
            "Tasten: Strg+S Bild speichern, Strg+C Bild kopieren, Strg+P Bild drucken, "
            "Strg+Umschalt+S Animation speichern, Strg+Plus und Strg+Minus zoomen, F5 oder "
            "Strg+Leertaste Animation, Strg+Q oder Strg+W beenden, F1 diese Hilfe.\n"

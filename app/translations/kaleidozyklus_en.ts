@@ -271,11 +271,11 @@
         <translation>On the right you set how many tetrahedra the ring has, the elevation you see it from, how long its edges are and how far it is turned. “Zoom in” and “Zoom out” enlarge and shrink the picture, “Animation” turns the ring without end, “turn backwards” reverses the direction.</translation>
     </message>
     <message>
-        <source>Die rechte Maustaste auf dem Bild öffnet das Menü mit allem Weiteren: Bild speichern, kopieren und drucken, Animation speichern, den Ring wählen (verformbare oder starre Tetraeder, Möbius-Ring), Bilder auf die Flächen legen, Faltvorlage speichern und drucken.
+        <source>Die rechte Maustaste auf dem Bild öffnet das Menü mit allem Weiteren: Bild speichern, kopieren und drucken, Animation speichern, den Ring wählen (verformbare oder starre Tetraeder, Möbius-Ring), Bilder auf die Flächen legen, Faltvorlage speichern und drucken, 3D-Druckvorlage speichern.
 
 Tasten: Strg+S Bild speichern, Strg+C Bild kopieren, Strg+P Bild drucken, Strg+Umschalt+S Animation speichern, Strg+Plus und Strg+Minus zoomen, F5 oder Strg+Leertaste Animation, Strg+Q oder Strg+W beenden, F1 diese Hilfe.
 Maus: das Rad zoomt, Ziehen auf dem Bild dreht den Ring (waagrecht) und ändert den Höhenwinkel (senkrecht).</source>
-        <translation>The right mouse button on the picture opens the menu with everything else: save, copy and print the picture, save the animation, choose the ring (flexible or rigid tetrahedra, Möbius ring), put pictures on the faces, save and print the paper net.
+        <translation>The right mouse button on the picture opens the menu with everything else: save, copy and print the picture, save the animation, choose the ring (flexible or rigid tetrahedra, Möbius ring), put pictures on the faces, save and print the paper net, save the 3D print.
 
 Keys: Ctrl+S save picture, Ctrl+C copy picture, Ctrl+P print picture, Ctrl+Shift+S save animation, Ctrl+Plus and Ctrl+Minus zoom, F5 or Ctrl+Space animation, Ctrl+Q or Ctrl+W quit, F1 this help.
 Mouse: the wheel zooms, dragging on the picture turns the ring (across) and changes the elevation (up and down).</translation>
