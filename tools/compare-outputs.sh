@@ -12,6 +12,8 @@
 # when the script ends; the working tree's exporter is built in
 # build/compare-PRESET, so a second run only builds what changed.
 # KALEIDO_COMPARE_KEEP=FOLDER keeps both sets of outputs there, to look at.
+# KALEIDO_COMPARE_OLD=EXPORTER compares against an exporter built before
+# (kept outside any build folder) instead of building REV.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rev=${1:-HEAD~}
@@ -42,9 +44,15 @@ build_exporter() {
     find "$build" -name kaleidozyklus-export -type f -perm -u+x -print -quit
 }
 
-echo "Building the exporter of $(git log -1 --format='%h %s' "$commit")"
-git worktree add --detach "$earlier" "$commit" >/dev/null 2>&1
-old=$(build_exporter "$earlier" "$scratch/build")
+if [ -n "${KALEIDO_COMPARE_OLD:-}" ]; then
+    old=$(realpath "$KALEIDO_COMPARE_OLD")
+    commit=${KALEIDO_COMPARE_OLD}
+    echo "Comparing against $old"
+else
+    echo "Building the exporter of $(git log -1 --format='%h %s' "$commit")"
+    git worktree add --detach "$earlier" "$commit" >/dev/null 2>&1
+    old=$(build_exporter "$earlier" "$scratch/build")
+fi
 echo "Building the exporter of the working tree"
 new=$(build_exporter "$PWD" "$PWD/build/compare-$preset")
 [ -x "$old" ] && [ -x "$new" ] || { echo "FAIL: an exporter is missing" >&2; exit 2; }
@@ -115,6 +123,17 @@ cases=(
     "pictures-gif :: --frames 6 --step 15 --size 320x240 $four -q -o p.gif"
     "pictures-rigid-gif :: --rigid --count 8 --frames 5 --step 20 --size 300x200 $four -q -o p.gif"
     "pictures-frames :: --frames 3 --step 30 --count 6 --size 240x200 $four -q -o p-%d.svg"
+    # The Moebius ring: runs, its failures, its net and its pictures.
+    "moebius-gif :: --ring moebius --frames 9 --step 11 --count 9 --size 320x240 -q -o m.gif"
+    "moebius-frames :: --ring moebius --frames 4 --count 22 --size 200x150 -q -o m-%d.png"
+    "moebius-frames-json :: --ring moebius --frames 3 --step 40 --count 7 -q -o m-%d.json"
+    "moebius-stdout :: --ring=moebius --count 13 --turn 77 -o -"
+    "pictures-moebius-gif :: --ring moebius --count 10 --frames 5 --step 20 --size 300x200 $four -q -o p.gif"
+    "fail-moebius-six :: --ring moebius --count 6 -o m.png"
+    "fail-moebius-many :: --ring moebius --count 23 -o m.svg"
+    "fail-moebius-rigid :: --rigid --ring moebius -o m.png"
+    "fail-ring-unknown :: --ring twisted -o m.png"
+    "fail-net-moebius-png :: --ring moebius --net --count 8 -o n.png"
 )
 # The paper net in every format, on both papers, with and without pictures.
 nets=(
@@ -129,6 +148,18 @@ for line in "${nets[@]}"; do
     args=${line#* :: }
     for format in pdf svg json; do
         cases+=("$name-$format :: --rigid --net $args -o net.$format")
+    done
+done
+moebius_nets=(
+    "mnet7 :: --count 7"
+    "mnet12-pictures :: --count 12 --paper letter --elevation 30 $four"
+    "mnet22-hinge :: --count 22 --hinge-mm 25 $two"
+)
+for line in "${moebius_nets[@]}"; do
+    name=${line%% :: *}
+    args=${line#* :: }
+    for format in pdf svg json; do
+        cases+=("$name-$format :: --ring moebius --net $args -o net.$format")
     done
 done
 
@@ -152,6 +183,10 @@ settings=(
     "rigid16 :: --rigid --count 16 --turn 300 --edge 70 --size 500x500"
     "pictures :: --count 12 --turn 40 $four"
     "pictures-rigid :: --rigid --count 8 --turn 100 --elevation 30 $two"
+    "moebius7 :: --ring moebius --count 7 --turn 45 --elevation 20"
+    "moebius15 :: --ring moebius --count 15 --turn 200 --edge 70 --size 500x500 --zoom 3"
+    "moebius22 :: --ring moebius --count 22 --turn 359 --elevation 90 --reverse"
+    "pictures-moebius :: --ring moebius --count 11 --turn 100 --elevation 30 $two"
 )
 for line in "${settings[@]}"; do
     name=${line%% :: *}
@@ -200,9 +235,9 @@ if [ -n "${KALEIDO_COMPARE_KEEP:-}" ]; then
 fi
 elapsed=$((SECONDS - started))
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "FAIL: ${#failed[@]} of ${#cases[@]} cases differ from $(git rev-parse --short "$commit"):" \
+    echo "FAIL: ${#failed[@]} of ${#cases[@]} cases differ from $(git rev-parse --short "$commit" 2>/dev/null || echo "$commit"):" \
         "${failed[*]} (${elapsed} s)"
     exit 1
 fi
 echo "PASS: ${#cases[@]} cases, $files files and $bytes bytes the same as" \
-    "$(git rev-parse --short "$commit") (${elapsed} s)"
+    "$(git rev-parse --short "$commit" 2>/dev/null || echo "$commit") (${elapsed} s)"
