@@ -26,7 +26,7 @@ RingReach ringReach(RingModel ring, std::int32_t count, std::int32_t edge,
     RingReach reach;
     KaleidoModel model;
     for (std::int32_t turn = 0; turn < DegreesPerTurn; ++turn) {
-        if (!buildRing(model, ring, count, edge, turn)) {
+        if (!buildRing(model, {ring, count, edge, turn})) {
             return {};
         }
         TiltModel(model, degreesToRadians(elevationDegrees));

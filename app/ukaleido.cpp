@@ -149,22 +149,20 @@ void Tfkaleido::S7C() {
     close();
 }
 
-bool Tfkaleido::rigidShown() const {
-    return RigidAction && RigidAction->isChecked();
-}
-
 RingModel Tfkaleido::shownRing() const {
-    if (MoebiusAction && MoebiusAction->isChecked()) {
-        return RingModel::Moebius;
+    for (const QAction* action : RingActions) {
+        if (action->isChecked()) {
+            return static_cast<RingModel>(action->data().toInt());
+        }
     }
-    return rigidShown() ? RingModel::Rigid : RingModel::Classic;
+    return DefaultRing;
 }
 
 bool Tfkaleido::paperRingShown() const {
-    return shownRing() != RingModel::Classic;
+    return ringFacts(shownRing()).folds;
 }
 
-bool Tfkaleido::rigidRingMissing() const {
+bool Tfkaleido::shownRingMissing() const {
     return !ringSupports(shownRing(), SpinEdit1->Value());
 }
 
@@ -185,7 +183,7 @@ void Tfkaleido::Paintbox1Paint() {
         const Frame& frame = m_scene->frame;
         // A count on its way to one with a rigid ring ("1" of "12") is no
         // error: the surface says why it is empty, and nothing saves it.
-        const bool missing = rigidRingMissing();
+        const bool missing = shownRingMissing();
         for (QAction* action :
              {SaveImageAction, CopyImageAction, SaveAnimationAction, SaveNetAction}) {
             action->setEnabled(!missing);

@@ -106,10 +106,11 @@ public:
     QAction* SaveImageAction = nullptr;
     QAction* CopyImageAction = nullptr;
     QAction* SaveAnimationAction = nullptr;
-    // The ring shown, one of three checkable entries: "Verformbare
-    // Tetraeder" (the window's design, checked at start), "Starre
-    // Tetraeder" and "Möbius-Ring". Unchecking the one checked goes back to
-    // the first.
+    // The ring shown, one checkable entry per row of the ring table, in its
+    // order: "Verformbare Tetraeder" (the window's design, checked at start),
+    // "Starre Tetraeder" and "Möbius-Ring". Unchecking the one checked goes
+    // back to the first. The three names are handles for the tests.
+    std::vector<QAction*> RingActions;
     QAction* ClassicAction = nullptr;
     QAction* RigidAction = nullptr;
     QAction* MoebiusAction = nullptr;
@@ -164,11 +165,10 @@ public slots:
     void closeWindow();
 
 public:
-    bool rigidShown() const;
     RingModel shownRing() const;
     // True while a ring is asked for at a count that has none: the surface
     // then says so instead of showing a ring.
-    bool rigidRingMissing() const;
+    bool shownRingMissing() const;
     // Whether the ring shown can be folded from paper ("Faltvorlage
     // speichern …").
     bool paperRingShown() const;
@@ -271,7 +271,7 @@ private:
     std::vector<PictureBox> windowPictureBoxes(const std::vector<PictureChoice>& choices) const;
 
     FramePainter m_painter;
-    RingModel m_ringShown = RingModel::Classic;
+    RingModel m_ringShown = DefaultRing;
     double m_classicScale = 0.0; // Scale when the window's own ring was left
     // What the zoom was last fitted for, and the reach of the ring then.
     struct FittedFor {

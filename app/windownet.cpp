@@ -38,9 +38,7 @@ std::optional<ExportFailure> netRequest(const ExportSettings& shown, const NetCh
                                         OutputFormat format, NetRequest& request,
                                         ScenePictures& pictures) {
     request.settings = shown;
-    if (request.settings.ring != RingModel::Moebius) {
-        request.settings.ring = RingModel::Rigid;
-    }
+    request.settings.ring = foldedRing(request.settings.ring);
     request.settings.pictures = pictureChoices(choice.pictures);
     request.paper = paperOf(choice.letter);
     if (choice.hingeMm > 0.0) {
@@ -105,7 +103,7 @@ void Tfkaleido::rememberNetChoice(const NetChoice& choice) {
 }
 
 void Tfkaleido::saveNetTemplate() {
-    if (!paperRingShown() || rigidRingMissing()) {
+    if (!paperRingShown() || shownRingMissing()) {
         return;
     }
     const std::optional<NetTarget> target = ChooseNet(this, netDialogInput());
@@ -151,7 +149,7 @@ QString Tfkaleido::unknownPaperText(const QPrinter& printer) const {
 }
 
 void Tfkaleido::printNetTemplate() {
-    if (!paperRingShown() || rigidRingMissing()) {
+    if (!paperRingShown() || shownRingMissing()) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -215,7 +213,7 @@ bool Tfkaleido::printNet(QPrinter& printer, const NetChoice& choice) {
 }
 
 void Tfkaleido::printImage() {
-    if (rigidRingMissing()) {
+    if (shownRingMissing()) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -1,5 +1,5 @@
-// The surface menu's choice of ring: the window's own ring, the rigid ring
-// and the Moebius ring, one checked at a time.
+// The surface menu's choice of ring, one entry per row of the ring table,
+// one checked at a time.
 #include "ukaleido.h"
 
 #include "paintbox.h"
@@ -13,45 +13,57 @@
 #include <QMenu>
 
 #include <algorithm>
-#include <array>
 
 namespace kaleido {
+namespace {
+
+// The ring table's window words, for lupdate to find: model/ is plain C++.
+[[maybe_unused]] constexpr const char* RingTexts[] = {
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Verformbare Tetraeder"),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Starre Tetraeder"),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Möbius-Ring"),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido",
+                      "Starre Tetraeder gibt es für gerade Tetraederzahlen von %1 bis %2."),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido",
+                      "Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2."),
+};
+
+} // namespace
 
 void Tfkaleido::buildRingActions() {
     // Exclusive but optional, so that unchecking "Starre Tetraeder" goes back
     // to the window's own ring, as it did when it was a lone entry.
     auto* group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const std::array<std::pair<QAction * Tfkaleido::*, const char*>, 3> entries{{
-        {&Tfkaleido::ClassicAction, "ClassicAction"},
-        {&Tfkaleido::RigidAction, "RigidAction"},
-        {&Tfkaleido::MoebiusAction, "MoebiusAction"},
-    }};
-    const std::array<QString, 3> texts{tr("Verformbare Tetraeder"), tr("Starre Tetraeder"),
-                                       tr("Möbius-Ring")};
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        QAction* action = SurfaceMenu->addAction(texts[k]);
-        action->setObjectName(QString::fromLatin1(entries[k].second));
+    for (const RingFacts& ring : ringTable()) {
+        QAction* action = SurfaceMenu->addAction(tr(ring.menuText));
+        action->setObjectName(QString::fromLatin1(ring.actionName));
         action->setCheckable(true);
+        action->setData(static_cast<int>(ring.kind));
         group->addAction(action);
-        this->*entries[k].first = action;
+        RingActions.push_back(action);
     }
-    ClassicAction->setChecked(true);
+    ClassicAction = RingActions.at(0);
+    RigidAction = RingActions.at(1);
+    MoebiusAction = RingActions.at(2);
+    RingActions.front()->setChecked(true);
     for (QAction* action : group->actions()) {
         connect(action, &QAction::toggled, this, &Tfkaleido::ringToggled);
     }
 }
 
 void Tfkaleido::ringToggled() {
-    if (!ClassicAction->isChecked() && !RigidAction->isChecked() && !MoebiusAction->isChecked()) {
-        ClassicAction->setChecked(true); // toggles again, and that call goes on
+    if (std::none_of(RingActions.begin(), RingActions.end(),
+                     [](const QAction* action) { return action->isChecked(); })) {
+        RingActions.front()->setChecked(true); // toggles again, and that call goes on
         return;
     }
     const RingModel ring = shownRing();
     if (ring == m_ringShown) {
         return; // the other half of a switch between two entries
     }
-    if (m_ringShown == RingModel::Classic) {
+    // The window's own ring keeps its zoom; the others are fitted.
+    if (m_ringShown == DefaultRing) {
         m_classicScale = Scale;
     }
     m_ringShown = ring;
@@ -60,7 +72,7 @@ void Tfkaleido::ringToggled() {
     const RingCountField field = ringCountField(ring);
     SpinEdit1->setRange(field.minimum, field.maximum);
     SpinEdit1->setIncrement(field.step);
-    if (ring == RingModel::Classic && m_classicScale > 0.0) {
+    if (ring == DefaultRing && m_classicScale > 0.0) {
         Scale = m_classicScale;
     }
     if (SaveNetAction != nullptr) {
@@ -73,14 +85,7 @@ void Tfkaleido::ringToggled() {
 // The range the field allows, which is the range the ring has.
 QString Tfkaleido::missingRingText() const {
     const RingCountField field = ringCountField(shownRing());
-    const QString line =
-        shownRing() == RingModel::Moebius
-            ? (field.evenOnly ? tr("Möbius-Ringe gibt es für gerade Tetraederzahlen von %1 bis %2.")
-                              : tr("Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2."))
-            : (field.evenOnly
-                   ? tr("Starre Tetraeder gibt es für gerade Tetraederzahlen von %1 bis %2.")
-                   : tr("Starre Tetraeder gibt es für Tetraederzahlen von %1 bis %2."));
-    return line.arg(field.minimum).arg(field.maximum);
+    return tr(ringFacts(shownRing()).missingText).arg(field.minimum).arg(field.maximum);
 }
 
 } // namespace kaleido

@@ -74,7 +74,7 @@ std::optional<std::string> netMistake(const ExportOptions& request,
         return "--hinge-mm: " + quoteArgument(request.hingeMmText) +
                " is too small; the smallest hinge is " + std::to_string(MinHingeMm) + " mm";
     }
-    if (request.settings.ring == RingModel::Classic) {
+    if (!ringFacts(request.settings.ring).folds) {
         return "--net: the paper net is the rigid ring's; add --rigid";
     }
     for (const std::string_view name : PictureOnlyOptions) {
@@ -91,7 +91,7 @@ std::optional<std::string> netMistake(const ExportOptions& request,
 // What is wrong with a request for a .3mf or .stl print.
 std::optional<std::string> printMistake(const ExportOptions& request,
                                         const std::set<std::string_view>& given) {
-    if (request.settings.ring == RingModel::Classic) {
+    if (!ringFacts(request.settings.ring).folds) {
         return "--output: " + quoteArgument(request.output) +
                ": the classic ring's tetrahedra change shape as it turns, so it cannot be "
                "printed; use --ring rigid or --ring moebius";
@@ -106,15 +106,6 @@ std::optional<std::string> printMistake(const ExportOptions& request,
         }
     }
     return std::nullopt;
-}
-
-std::string_view ringOptionName(RingModel ring) {
-    for (const RingChoice& choice : ringChoices()) {
-        if (choice.ring == ring) {
-            return choice.name;
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -216,22 +207,17 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
         return failure("no output file given (use -o FILE, or -o - for JSON on standard output)");
     }
     if (request.ringOption) {
-        if (given.contains("--rigid") && *request.ringOption != RingModel::Rigid) {
+        if (given.contains("--rigid") && request.settings.ring != *request.ringOption) {
             return failure("--rigid and --ring " +
-                           std::string(ringOptionName(*request.ringOption)) +
+                           std::string(ringFacts(*request.ringOption).option) +
                            " name two rings; give one");
         }
         request.settings.ring = *request.ringOption;
     }
-    if (request.settings.ring == RingModel::Rigid &&
-        !ringSupports(request.settings.ring, request.settings.count)) {
-        return failure("a rigid ring needs an even count from 6 to 22, got " +
-                       std::to_string(request.settings.count));
-    }
-    if (request.settings.ring == RingModel::Moebius &&
-        !ringSupports(request.settings.ring, request.settings.count)) {
-        return failure("a Moebius ring needs a count from 7 to 22, got " +
-                       std::to_string(request.settings.count));
+    if (!ringSupports(request.settings.ring, request.settings.count)) {
+        const RingFacts& ring = ringFacts(request.settings.ring);
+        return failure("a " + std::string(ring.title) + " ring needs " + countWords(ring.counts) +
+                       ", got " + std::to_string(request.settings.count));
     }
     auto format = formatForPath(request.output);
     if (!format && isStreamTarget(request.output)) {

@@ -151,14 +151,38 @@ std::optional<std::string> addPicture(ExportOptions& r, std::string_view value) 
     return std::nullopt;
 }
 
-std::optional<std::string> parseRing(std::string_view text, ExportOptions& r) {
-    for (const RingChoice& choice : ringChoices()) {
-        if (text == choice.name) {
-            r.ringOption = choice.ring;
-            return std::nullopt;
+// The rings' words joined by `between`, the last by `last`.
+template <typename Words>
+std::string ringList(std::string_view between, std::string_view last, Words words) {
+    const std::span<const RingFacts> rings = ringTable();
+    std::string text;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (k > 0) {
+            text += k + 1 == rings.size() ? last : between;
         }
+        text += words(rings[k]);
     }
-    return "--ring: " + quoteArgument(text) + " is not classic, rigid or moebius";
+    return text;
+}
+
+std::optional<std::string> parseRing(std::string_view text, ExportOptions& r) {
+    if (const RingFacts* ring = ringNamed(text)) {
+        r.ringOption = ring->kind;
+        return std::nullopt;
+    }
+    return "--ring: " + quoteArgument(text) + " is not " +
+           ringList(", ", " or ", [](const RingFacts& f) { return std::string(f.option); });
+}
+
+// --ring's help: each ring's option and its words.
+std::string ringHelp() {
+    return "the ring: " + ringList("; ", "; or ", [](const RingFacts& f) {
+               std::string words(f.help);
+               if (const auto at = words.find("{counts}"); at != std::string::npos) {
+                   words.replace(at, 8, countWords(f.counts));
+               }
+               return std::string(f.option) + ", " + words;
+           });
 }
 
 OptionHandler flag(bool ExportOptions::*field) {
@@ -173,7 +197,9 @@ OptionHandler flag(bool ExportOptions::*field) {
 const std::vector<OptionSpec>& optionTable() {
     static const std::vector<OptionSpec> table{
         {"--count", "", true, wholeNumber("--count", &ExportSettings::count), "N",
-         "number of tetrahedra (12; counts outside 0..22 are clamped)"},
+         "number of tetrahedra (12; counts outside " +
+             std::to_string(ringFacts(DefaultRing).counts.fewest) + ".." +
+             std::to_string(ringFacts(DefaultRing).counts.most) + " are clamped)"},
         {"--elevation", "", true, wholeNumber("--elevation", &ExportSettings::elevation), "DEG",
          "elevation angle of the view in degrees (60)"},
         {"--edge", "", true, wholeNumber("--edge", &ExportSettings::edge), "L",
@@ -186,14 +212,10 @@ const std::vector<OptionSpec>& optionTable() {
              return std::nullopt;
          },
          "",
-         "rigid tetrahedra that keep their shape as the ring turns, as a ring of paper does; "
-         "an even count from 6 to 22"},
+         "rigid tetrahedra that keep their shape as the ring turns, as a ring of paper does; " +
+             countWords(ringFacts(RingModel::Rigid).counts)},
         {"--ring", "", true, [](ExportOptions& r, std::string_view v) { return parseRing(v, r); },
-         "RING",
-         "the ring: classic, the window's design, whose tetrahedra change shape as it turns "
-         "(the default); rigid, as --rigid; or moebius, n identical links all twisted by the "
-         "same critical angle, which turn the ring inside out in one motion, a count from 7 "
-         "to 22"},
+         "RING", ringHelp()},
         {"--net", "", false, flag(&ExportOptions::net), "",
          "the rigid or Moebius ring's paper net to cut out, fold and glue, true to size, with "
          "a folding guide: a .pdf of as many pages as it takes, a one-page .svg, or its "
@@ -289,15 +311,6 @@ const std::vector<OptionSpec>& optionTable() {
         {"--version", "", false, flag(&ExportOptions::version), "", "show the version and exit"},
     };
     return table;
-}
-
-std::span<const RingChoice> ringChoices() {
-    static constexpr std::array<RingChoice, 3> choices{{
-        {"classic", RingModel::Classic},
-        {"rigid", RingModel::Rigid},
-        {"moebius", RingModel::Moebius},
-    }};
-    return choices;
 }
 
 const OptionSpec* findOption(std::string_view name) {

@@ -25,17 +25,10 @@ struct OptionSpec {
     bool takesValue;
     OptionHandler apply;
     std::string_view valueName; // for --help and the manual page
-    std::string_view help;
+    std::string help;
 };
 
 const std::vector<OptionSpec>& optionTable();
-
-// The values of --ring, in the order --help lists them.
-struct RingChoice {
-    std::string_view name;
-    RingModel ring;
-};
-std::span<const RingChoice> ringChoices();
 
 // The row of "--name" or "-n"; null when there is none.
 const OptionSpec* findOption(std::string_view name);

@@ -158,8 +158,8 @@ std::string alternatives(const std::vector<std::string_view>& extensions) {
 // extension after --picture, the rings after --ring.
 std::string exportCompletion() {
     std::string rings;
-    for (const kaleido::RingChoice& choice : kaleido::ringChoices()) {
-        append(rings, rings.empty() ? "" : " ", std::string(choice.name));
+    for (const kaleido::RingFacts& ring : kaleido::ringTable()) {
+        append(rings, rings.empty() ? "" : " ", std::string(ring.option));
     }
     std::string words;
     std::string valued;

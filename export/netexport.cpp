@@ -58,16 +58,14 @@ std::string_view paperName(NetPaper paper) {
 
 namespace {
 
-// The ring folded: the Moebius ring's links are rigid too; the classic
-// ring's change shape, and the rigid ring stands in for it.
 RingModel netRing(const ExportSettings& s) {
-    return s.ring == RingModel::Moebius ? RingModel::Moebius : RingModel::Rigid;
+    return foldedRing(s.ring);
 }
 
 bool buildNetModel(const ExportSettings& s, KaleidoModel& model) {
     // Rigid tetrahedra unfold alike in every pose: the first one, so that the
     // net is the same whatever the turn.
-    return buildRing(model, netRing(s), s.count, s.edge, 0) && model.EdgeLength != 0;
+    return buildRing(model, {netRing(s), s.count, s.edge, 0}) && model.EdgeLength != 0;
 }
 
 // The net laid out for the request, or why it cannot be.

@@ -1,10 +1,9 @@
 #include "textformats.h"
 
-#include "moebiusring.h"
+#include "ringmodel.h"
 
 #include <array>
 #include <charconv>
-#include <numbers>
 #include <vector>
 
 namespace kaleido {
@@ -90,10 +89,10 @@ void writeSettings(JsonWriter& j, const Scene& scene) {
         j.key("ring");
         j.text(name);
     }
-    if (s.ring == RingModel::Moebius && moebiusRingSupports(s.count)) {
-        // alpha_n in degrees and k_n: what sets this count's ring apart.
-        j.member("twistDegrees", moebiusRingTwist(s.count) * 180.0 / std::numbers::pi);
-        j.member("modulus", moebiusRingModulus(s.count));
+    if (ringSupports(s.ring, s.count)) {
+        for (const RingNumber& number : ringFacts(s.ring).numbers) {
+            j.member(number.key, number.value(s.count));
+        }
     }
     j.member("count", s.count);
     if (scene.countUsed != s.count) {
@@ -215,31 +214,14 @@ std::string sceneToJson(const Scene& scene) {
     return j.take() + "\n";
 }
 
-namespace {
-
-// The ring as the exporter's options name it, for the OBJ's first line.
-std::string ringOption(RingModel ring) {
-    switch (ring) {
-    case RingModel::Classic:
-        return {};
-    case RingModel::Rigid:
-        return " --rigid";
-    case RingModel::Moebius:
-        return " --ring moebius";
-    }
-    return {};
-}
-
-} // namespace
-
 std::string sceneToObj(const Scene& scene) {
     const ExportSettings& s = scene.settings;
     const KaleidoModel& m = scene.model;
     // The view settings do not shape the mesh but say where it came from.
     std::string out =
-        std::string("# kaleidozyklus-export") + ringOption(s.ring) + " --count " +
-        std::to_string(s.count) + " --elevation " + std::to_string(s.elevation) + " --edge " +
-        std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
+        std::string("# kaleidozyklus-export") + std::string(ringFacts(s.ring).options) +
+        " --count " + std::to_string(s.count) + " --elevation " + std::to_string(s.elevation) +
+        " --edge " + std::to_string(s.edge) + " --turn " + std::to_string(s.turn) + " --zoom " +
         std::to_string(s.zoom) +
         (s.scale ? " --scale " + shortestDouble(*s.scale) : std::string()) + " --size " +
         std::to_string(s.width) + "x" + std::to_string(s.height) +

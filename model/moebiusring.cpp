@@ -14,7 +14,6 @@ namespace kaleido {
 namespace {
 
 constexpr std::int32_t PosesPerTurn = 360;
-constexpr std::int32_t MinCount = 7;
 
 struct Hinges {
     std::array<ExtendedPoint, MaxTetrahedra> midpoints{};
@@ -151,7 +150,7 @@ TPoint3D rounded(const ExtendedPoint& p) {
 } // namespace
 
 bool moebiusRingSupports(std::int32_t count) {
-    return count >= MinCount && count <= MaxTetrahedra;
+    return count >= FewestMoebiusLinks && count <= MaxTetrahedra;
 }
 
 double moebiusRingTwist(std::int32_t count) {

@@ -37,6 +37,7 @@
 namespace kaleido {
 
 // The counts this model builds: 7 to 22.
+inline constexpr std::int32_t FewestMoebiusLinks = 7;
 bool moebiusRingSupports(std::int32_t count);
 
 // alpha_n in radians and the modulus k_n; 0 for a count it does not build.

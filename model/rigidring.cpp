@@ -166,7 +166,7 @@ TPoint3D rounded(const XPoint& p) {
 } // namespace
 
 bool rigidRingSupports(std::int32_t count) {
-    return count >= 6 && count <= MaxTetrahedra && count % 2 == 0;
+    return count >= FewestRigidTetrahedra && count <= MaxTetrahedra && count % 2 == 0;
 }
 
 double rigidRingSpacing(std::int32_t count) {

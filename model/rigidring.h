@@ -42,6 +42,7 @@
 namespace kaleido {
 
 // The counts this model builds: the even ones from 6 to 22.
+inline constexpr std::int32_t FewestRigidTetrahedra = 6;
 bool rigidRingSupports(std::int32_t count);
 
 // d / L, the distance of a tetrahedron's two hinge edges over L; 0 for a

@@ -3,53 +3,116 @@
 #include "moebiusring.h"
 #include "rigidring.h"
 
+#include <array>
+#include <numbers>
+
 namespace kaleido {
+namespace {
+
+bool buildClassic(KaleidoModel& model, std::int32_t count, std::int32_t edgeLength,
+                  std::int32_t turnDegrees) {
+    kaleidober(model, count, edgeLength, turnDegrees);
+    return true;
+}
+
+double moebiusTwistDegrees(std::int32_t count) {
+    return moebiusRingTwist(count) * 180.0 / std::numbers::pi;
+}
+
+// alpha_n in degrees and k_n: what sets a count's Moebius ring apart.
+constexpr std::array<RingNumber, 2> MoebiusNumbers{{
+    {"twistDegrees", moebiusTwistDegrees},
+    {"modulus", moebiusRingModulus},
+}};
+
+const std::array<RingFacts, 3> Table{{
+    {RingModel::Classic,
+     "classic",
+     "",
+     "classic",
+     "",
+     "the window's design, whose tetrahedra change shape as it turns (the default)",
+     "Verformbare Tetraeder",
+     "ClassicAction",
+     "",
+     RingCounts{0, MaxTetrahedra, 1, true},
+     false,
+     false,
+     {},
+     buildClassic},
+    {RingModel::Rigid,
+     "rigid",
+     "rigid",
+     "rigid",
+     " --rigid",
+     "as --rigid",
+     "Starre Tetraeder",
+     "RigidAction",
+     "Starre Tetraeder gibt es für gerade Tetraederzahlen von %1 bis %2.",
+     RingCounts{FewestRigidTetrahedra, MaxTetrahedra, 2, false},
+     true,
+     false,
+     {},
+     buildRigidRing},
+    {RingModel::Moebius, "moebius", "moebius", "Moebius", " --ring moebius",
+     "n identical links all twisted by the same critical angle, which turn the ring inside "
+     "out in one motion, {counts}",
+     "Möbius-Ring", "MoebiusAction", "Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2.",
+     RingCounts{FewestMoebiusLinks, MaxTetrahedra, 1, false}, true, true, MoebiusNumbers,
+     buildMoebiusRing},
+}};
+
+} // namespace
+
+std::span<const RingFacts> ringTable() {
+    return Table;
+}
+
+const RingFacts& ringFacts(RingModel ring) {
+    for (const RingFacts& facts : Table) {
+        if (facts.kind == ring) {
+            return facts;
+        }
+    }
+    return Table.front();
+}
+
+const RingFacts* ringNamed(std::string_view option) {
+    for (const RingFacts& facts : Table) {
+        if (facts.option == option) {
+            return &facts;
+        }
+    }
+    return nullptr;
+}
 
 std::string_view ringName(RingModel ring) {
-    switch (ring) {
-    case RingModel::Classic:
-        return {};
-    case RingModel::Rigid:
-        return "rigid";
-    case RingModel::Moebius:
-        return "moebius";
-    }
-    return {};
+    return ringFacts(ring).fileName;
+}
+
+std::string countWords(const RingCounts& counts) {
+    return std::string(counts.step == 2 ? "an even count" : "a count") + " from " +
+           std::to_string(counts.fewest) + " to " + std::to_string(counts.most);
+}
+
+RingModel foldedRing(RingModel ring) {
+    return ringFacts(ring).folds ? ring : RingModel::Rigid;
 }
 
 bool ringSupports(RingModel ring, std::int32_t count) {
-    switch (ring) {
-    case RingModel::Classic:
-        return true;
-    case RingModel::Rigid:
-        return rigidRingSupports(count);
-    case RingModel::Moebius:
-        return moebiusRingSupports(count);
-    }
-    return false;
+    const RingCounts& c = ringFacts(ring).counts;
+    return c.clamps || (count >= c.fewest && count <= c.most && (count - c.fewest) % c.step == 0);
 }
 
 std::int32_t ringTetrahedra(RingModel ring, std::int32_t count) {
-    if (ring == RingModel::Classic) {
+    if (ringFacts(ring).counts.clamps) {
         return usableTetrahedronCount(count);
     }
     return ringSupports(ring, count) ? count : 0;
 }
 
-bool buildRing(KaleidoModel& model, RingModel ring, std::int32_t count, std::int32_t edgeLength,
-               std::int32_t turnDegrees) {
-    switch (ring) {
-    case RingModel::Classic:
-        kaleidober(model, count, edgeLength, turnDegrees);
-        return true;
-    case RingModel::Rigid:
-        return buildRigidRing(model, count, edgeLength, turnDegrees);
-    case RingModel::Moebius:
-        return buildMoebiusRing(model, count, edgeLength, turnDegrees);
-    }
-    model.VertexCount = 0;
-    model.FaceCount = 0;
-    return false;
+bool buildRing(KaleidoModel& model, const RingSpec& ring) {
+    return ringFacts(ring.kind).build(model, ring.count, ring.edge, ring.turn);
 }
 
 } // namespace kaleido

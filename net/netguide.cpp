@@ -128,7 +128,7 @@ NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring) {
                    w.note,
                    w.multiPage,
                    {}};
-    if (ring == RingModel::Moebius) {
+    if (ringFacts(ring).closesReversed) {
         const MoebiusWords& m = moebiusWords(language);
         guide.title = m.titleBefore + std::to_string(tetrahedra) + w.titleAfter;
         guide.steps.back().text = m.closing;

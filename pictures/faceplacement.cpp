@@ -35,7 +35,7 @@ struct Pose {
 
 void buildPose(std::int32_t count, std::int32_t edgeLength, std::int32_t elevationDegrees,
                RingModel ring, std::int32_t turnDegrees, Pose& pose) {
-    buildRing(pose.model, ring, count, edgeLength, turnDegrees);
+    buildRing(pose.model, {ring, count, edgeLength, turnDegrees});
     KaleidoModel& m = pose.model;
     if (m.VertexCount <= 0 || m.FaceCount <= 0) {
         return;

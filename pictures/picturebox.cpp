@@ -33,7 +33,7 @@ PictureBox pictureBoxAt(std::int32_t count, std::int32_t edgeLength, std::int32_
         return {};
     }
     const auto model = std::make_unique<KaleidoModel>();
-    if (!buildRing(*model, ring, count, edgeLength, turnDegrees) || model->VertexCount <= 0) {
+    if (!buildRing(*model, {ring, count, edgeLength, turnDegrees}) || model->VertexCount <= 0) {
         return {};
     }
     // As the placement sees the ring: tilted, projected at scale 1.

@@ -25,7 +25,7 @@ std::vector<int> faceQuarters(std::int32_t count, std::int32_t elevationDegrees,
     std::vector<int> quarters(faces, 0);
     KaleidoModel model;
     for (std::int32_t turn = 0; turn < DegreesPerTurn; ++turn) {
-        buildRing(model, ring, count, EdgeLength, turn);
+        buildRing(model, {ring, count, EdgeLength, turn});
         TiltModel(model, degreesToRadians(elevationDegrees));
         for (std::size_t j = 0; j < faces; ++j) {
             const double look = facingCosine(model, model.Faces[j]);

@@ -38,7 +38,7 @@ struct ExportSettings {
     // device pixels, and the projection divides by scale / pixelRatio.
     double pixelRatio = 1.0;
     // Which ring the tetrahedra make (ringmodel.h).
-    RingModel ring = RingModel::Classic;
+    RingModel ring = DefaultRing;
     // At most MaxPictures, a later one winning where they share faces.
     std::vector<PictureChoice> pictures;
 };

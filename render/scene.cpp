@@ -21,7 +21,7 @@ void composeScene(const ExportSettings& settings, Scene& scene, const ScenePictu
     scene.scale = settings.scale ? *settings.scale : scaleAfterClicks(settings.zoom);
     scene.model = KaleidoModel{};
     // A count the ring model does not build makes an empty picture.
-    buildRing(scene.model, settings.ring, settings.count, settings.edge, settings.turn);
+    buildRing(scene.model, {settings.ring, settings.count, settings.edge, settings.turn});
     KaleidoModel tilted = scene.model; // the pass tilts in place
     const double scale = projectionScale(settings);
     Paintwmf(tilted, {settings.elevation, scale, settings.width, settings.height}, scene.frame);

@@ -40,8 +40,8 @@ protected:
         const double halfHeight = window->Paintbox1->height() / 2 - 1;
         KaleidoModel model;
         for (int turn = 0; turn < 360; ++turn) {
-            buildRing(model, window->shownRing(), window->SpinEdit1->Value(),
-                      window->SpinEdit3->Value(), turn);
+            buildRing(model, {window->shownRing(), window->SpinEdit1->Value(),
+                              window->SpinEdit3->Value(), turn});
             TiltModel(model, degreesToRadians(window->SpinEdit2->Value()));
             for (int i = 0; i < model.VertexCount; ++i) {
                 if (std::abs(model.Vertices[i].y) / scale > halfWidth ||

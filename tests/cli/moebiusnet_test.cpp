@@ -46,7 +46,7 @@ TEST(MoebiusNet, TheJsonIsThePrintedLayout) {
         const ExportRun run = runExport(args);
         ASSERT_EQ(run.status, ExitOk) << run.err;
         KaleidoModel model;
-        ASSERT_TRUE(buildRing(model, RingModel::Moebius, c.count, 120, 0));
+        ASSERT_TRUE(buildRing(model, {RingModel::Moebius, c.count, 120, 0}));
         const NetReserve reserve = netPageReserve(c.count, c.paper, RingModel::Moebius);
         const double hinge = c.hinge > 0 ? c.hinge : largestHingeMm(model, c.paper, reserve);
         const auto net = layoutPaperNet(model, c.paper, hinge, reserve);

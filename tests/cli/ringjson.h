@@ -24,7 +24,7 @@ inline void expectJsonOfRing(const std::string& json, RingModel ring, std::int32
     composeScene(settings, scene);
     EXPECT_EQ(json, sceneToJson(scene));
     KaleidoModel model;
-    ASSERT_TRUE(buildRing(model, ring, count, settings.edge, turn));
+    ASSERT_TRUE(buildRing(model, {ring, count, settings.edge, turn}));
     // The wrap-around copies included.
     for (int i = 0; i < model.VertexCount + 9; ++i) {
         EXPECT_EQ(scene.model.Vertices[i], model.Vertices[i]) << i;

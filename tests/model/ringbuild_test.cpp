@@ -142,7 +142,7 @@ TEST_P(RingBuild, UnsupportedCountsLeaveAnEmptyModel) {
         EXPECT_FALSE(ringSupports(GetParam().ring, count));
         const KaleidoModel before = marked();
         KaleidoModel m = before;
-        EXPECT_FALSE(buildRing(m, GetParam().ring, count, L, 30));
+        EXPECT_FALSE(buildRing(m, {GetParam().ring, count, L, 30}));
         EXPECT_EQ(m.VertexCount, 0);
         EXPECT_EQ(m.FaceCount, 0);
         EXPECT_EQ(m.Vertices, before.Vertices);
@@ -162,7 +162,7 @@ TEST_P(RingBuild, EntriesAboveThoseInUseKeepTheirValues) {
     for (std::int32_t n : {smallest(), 12, MaxTetrahedra}) {
         SCOPED_TRACE(n);
         KaleidoModel m = before;
-        ASSERT_TRUE(buildRing(m, GetParam().ring, n, L, 10));
+        ASSERT_TRUE(buildRing(m, {GetParam().ring, n, L, 10}));
         EXPECT_EQ(m.VertexCount, 2 * n);
         EXPECT_EQ(m.FaceCount, 4 * n);
         for (int i = 2 * n + 9; i < ModelCapacity; ++i) {

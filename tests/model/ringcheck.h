@@ -18,7 +18,7 @@ constexpr double Pi = std::numbers::pi;
 
 inline KaleidoModel built(RingModel ring, std::int32_t n, std::int32_t edge, std::int32_t turn) {
     KaleidoModel m;
-    EXPECT_TRUE(buildRing(m, ring, n, edge, turn));
+    EXPECT_TRUE(buildRing(m, {ring, n, edge, turn}));
     return m;
 }
 

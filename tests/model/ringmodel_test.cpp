@@ -35,7 +35,7 @@ TEST(RingModel, EachModelHasItsNameCountsAndBuild) {
         EXPECT_EQ(ringTetrahedra(c.ring, c.count), c.built);
         EXPECT_EQ(ringSupports(c.ring, c.count), c.ring == RingModel::Classic || c.built > 0);
         KaleidoModel m;
-        EXPECT_EQ(buildRing(m, c.ring, c.count, 120, 40), c.built > 0);
+        EXPECT_EQ(buildRing(m, {c.ring, c.count, 120, 40}), c.built > 0);
         EXPECT_EQ(m.FaceCount, 4 * c.built);
         if (c.built == 0) {
             continue;

@@ -52,7 +52,7 @@ TEST(RingFirstUse, ThreadsSharingItBuildTheSameRings) {
             threads.emplace_back([&rings, &ring] {
                 KaleidoModel m;
                 for (std::int32_t n : ring.counts()) {
-                    buildRing(m, ring.ring, n, L, 77);
+                    buildRing(m, {ring.ring, n, L, 77});
                     rings.push_back(m.Vertices);
                 }
             });

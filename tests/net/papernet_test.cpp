@@ -19,7 +19,7 @@ constexpr double Tolerance = 1e-6; // mm
 
 KaleidoModel ring(int count, RingModel model) {
     KaleidoModel built;
-    EXPECT_TRUE(buildRing(built, model, count, 120, 0));
+    EXPECT_TRUE(buildRing(built, {model, count, 120, 0}));
     return built;
 }
 

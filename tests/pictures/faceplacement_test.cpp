@@ -33,7 +33,7 @@ struct Ring {
 
 Frame frameAt(const Ring& ring, std::int32_t turn) {
     KaleidoModel m;
-    buildRing(m, ring.model, ring.count, ring.edge, turn);
+    buildRing(m, {ring.model, ring.count, ring.edge, turn});
     Frame f;
     Paintwmf(m, {ring.elevation, Magnified, 0, 0}, f);
     return f;
@@ -79,7 +79,7 @@ const std::vector<Case>& cases() {
 // the drawn area over this is the cosine the face looks at the viewer with.
 double doubleTrueArea(const Ring& ring, std::int32_t turn, std::int32_t face) {
     KaleidoModel m;
-    buildRing(m, ring.model, ring.count, ring.edge, turn);
+    buildRing(m, {ring.model, ring.count, ring.edge, turn});
     const TFace& f = m.Faces[face];
     const TPoint3D& a = m.Vertices[f.A];
     const TPoint3D& b = m.Vertices[f.B];

@@ -417,7 +417,7 @@ TEST(PictureShares, AgreeWithThePaintedPixels) {
         const FacePictures result = mapFacePictures(c.count, 120, c.elevation, c.ring, frames);
         for (std::size_t p = 0; p < c.turns.size(); ++p) {
             KaleidoModel m;
-            buildRing(m, c.ring, c.count, 120, c.turns[p]);
+            buildRing(m, {c.ring, c.count, 120, c.turns[p]});
             Frame frame;
             Paintwmf(m, {c.elevation, 0.5, Side, Side}, frame);
             QImage owners(Side, Side, QImage::Format_RGB32);

@@ -109,7 +109,7 @@ struct PicturedFrame {
 
 PicturedFrame picturedFrameAt(const View& v) {
     KaleidoModel m;
-    EXPECT_TRUE(buildRing(m, v.ring, v.count, 120, v.turn));
+    EXPECT_TRUE(buildRing(m, {v.ring, v.count, 120, v.turn}));
     PicturedFrame made;
     Paintwmf(m, {v.elevation, v.scale, v.width, v.height}, made.frame);
     const std::vector<PictureFrame> frames{{64, 48, 0}};
