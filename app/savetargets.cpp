@@ -19,18 +19,24 @@ namespace {
 constexpr std::int32_t DegreesPerTurn = 360;
 constexpr int MinNumberWidth = 3;
 
-struct PictureFilter {
-    const char* text;
-    OutputFormat format;
-    const char* extension;
+// The format table's dialog filters, for lupdate to find.
+[[maybe_unused]] constexpr const char* FilterTexts[] = {
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "PNG-Bild (*.png)"),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "SVG-Grafik (*.svg)"),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "JSON-Daten (*.json)"),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "OBJ-Modell (*.obj)"),
 };
 
-const std::array<PictureFilter, 4> PictureFilters{{
-    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "PNG-Bild (*.png)"), OutputFormat::Png, "png"},
-    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "SVG-Grafik (*.svg)"), OutputFormat::Svg, "svg"},
-    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "JSON-Daten (*.json)"), OutputFormat::Json, "json"},
-    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "OBJ-Modell (*.obj)"), OutputFormat::Obj, "obj"},
-}};
+// The formats "Bild speichern …" offers, in the table's order.
+std::vector<const FormatFacts*> pictureFormats() {
+    std::vector<const FormatFacts*> formats;
+    for (const FormatFacts& facts : formatTable()) {
+        if (facts.kind == FormatKind::Picture && facts.dialogFilter != nullptr) {
+            formats.push_back(&facts);
+        }
+    }
+    return formats;
+}
 
 QString text(const char* source) {
     return QCoreApplication::translate("kaleido::Tfkaleido", source);
@@ -45,15 +51,18 @@ QString startFolder() {
 PictureTarget pictureTarget(const QString& path, OutputFormat filterFormat) {
     const std::optional<OutputFormat> byName = formatForPath(path.toStdString());
     // A GIF is an animation, a PDF the paper net: neither is a picture.
-    if (byName && *byName != OutputFormat::Gif && *byName != OutputFormat::Pdf) {
+    if (byName && formatFacts(*byName).kind == FormatKind::Picture) {
         return {path, *byName};
     }
-    for (const PictureFilter& filter : PictureFilters) {
-        if (filter.format == filterFormat) {
-            return {path + QLatin1Char('.') + QLatin1String(filter.extension), filterFormat};
-        }
+    const std::vector<const FormatFacts*> formats = pictureFormats();
+    const FormatFacts* chosen = formats.front();
+    for (const FormatFacts* facts : formats) {
+        chosen = facts->format == filterFormat ? facts : chosen;
     }
-    return {path + QStringLiteral(".png"), OutputFormat::Png};
+    return {path + QLatin1Char('.') +
+                QString::fromUtf8(chosen->extension.data(),
+                                  static_cast<qsizetype>(chosen->extension.size())),
+            chosen->format};
 }
 
 std::string numberedPattern(const QString& path, std::int32_t frames) {
@@ -73,9 +82,10 @@ std::int32_t framesPerTurn(bool gif) {
 }
 
 std::optional<PictureTarget> askForPicture(QWidget* parent) {
+    const std::vector<const FormatFacts*> formats = pictureFormats();
     QStringList filters;
-    for (const PictureFilter& filter : PictureFilters) {
-        filters << text(filter.text);
+    for (const FormatFacts* facts : formats) {
+        filters << text(facts->dialogFilter);
     }
     QString chosenFilter = filters.front();
     const QString path = QFileDialog::getSaveFileName(
@@ -88,7 +98,7 @@ std::optional<PictureTarget> askForPicture(QWidget* parent) {
     rememberFolder(path);
     const auto index =
         static_cast<std::size_t>(std::max(0, static_cast<int>(filters.indexOf(chosenFilter))));
-    return pictureTarget(path, PictureFilters[index].format);
+    return pictureTarget(path, formats.at(index)->format);
 }
 
 std::optional<AnimationTarget> askForAnimation(QWidget* parent) {

@@ -113,7 +113,7 @@ int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
         reportShares(request, *pictures, err);
     }
     // The PDF's and the SVG's texts are laid out in Qt's fonts.
-    if (request.format != OutputFormat::Json) {
+    if (formatFacts(request.format).fonts) {
         startFontApplication();
     }
     if (request.output != "-") {
@@ -175,7 +175,7 @@ int runRequest(const ExportOptions& request, std::ostream& out, std::ostream& er
     if (request.net) {
         return runNet(request, out, err);
     }
-    if (request.format == OutputFormat::ThreeMf || request.format == OutputFormat::Stl) {
+    if (formatFacts(request.format).kind == FormatKind::Print) {
         return runPrint(request, err);
     }
     const StopOnSignal stopper;
@@ -190,7 +190,8 @@ int runRequest(const ExportOptions& request, std::ostream& out, std::ostream& er
     }
     const bool numberedSingle = request.framesGiven && request.output != "-" &&
                                 NamePattern::holdsFrameNumber(request.output);
-    if (request.format == OutputFormat::Gif || request.frames > 1 || numberedSingle) {
+    if (formatFacts(request.format).kind == FormatKind::Run || request.frames > 1 ||
+        numberedSingle) {
         const TurnRunControl control(stopper.flag());
         const bool onTerminal = &err == &std::cerr && standardErrorIsTerminal();
         const ProgressStyle style = request.quiet ? ProgressStyle::Silent

@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 5> NotForPrint{"--net", "--paper", "--pic
                                                       "--elevation", "--edge"};
 
 bool printFormat(std::optional<OutputFormat> format) {
-    return format == OutputFormat::ThreeMf || format == OutputFormat::Stl;
+    return format && formatFacts(*format).kind == FormatKind::Print;
 }
 
 // What is wrong with a request for the paper net, or with options of the
@@ -88,24 +88,25 @@ std::optional<std::string> netMistake(const ExportOptions& request,
     return std::nullopt;
 }
 
-// What is wrong with a request for a .3mf or .stl print.
-std::optional<std::string> printMistake(const ExportOptions& request,
-                                        const std::set<std::string_view>& given) {
-    if (!ringFacts(request.settings.ring).folds) {
-        return "--output: " + quoteArgument(request.output) +
-               ": the classic ring's tetrahedra change shape as it turns, so it cannot be "
-               "printed; use --ring rigid or --ring moebius";
-    }
-    for (const auto& names : {std::span<const std::string_view>(PictureOnlyOptions),
-                              std::span<const std::string_view>(NotForPrint)}) {
-        for (const std::string_view name : names) {
-            if (given.contains(name)) {
-                return "a .3mf or .stl print holds the ring's links; " + std::string(name) +
-                       " does not apply to it";
+// The extensions of the formats `which` picks, ".a, .b or .c", the net's
+// first (as the paper net is named: its PDF, its SVG, its JSON).
+template <typename Which> std::string extensionList(Which which) {
+    std::vector<std::string_view> names;
+    for (const bool netOnly : {true, false}) {
+        for (const FormatFacts& facts : formatTable()) {
+            if (which(facts) && (facts.kind == FormatKind::NetOnly) == netOnly) {
+                names.push_back(facts.extension);
             }
         }
     }
-    return std::nullopt;
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0) {
+            text += k + 1 == names.size() ? " or " : ", ";
+        }
+        text += "." + std::string(names[k]);
+    }
+    return text;
 }
 
 } // namespace
@@ -234,30 +235,32 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
         return failure(*mistake);
     }
     if (request.net) {
-        if (format != OutputFormat::Pdf && format != OutputFormat::Svg &&
-            format != OutputFormat::Json) {
-            return failure("--net: " + quoteArgument(request.output) +
-                           " is not a .pdf, .svg or .json file");
+        if (!format || formatFacts(*format).net == nullptr) {
+            return failure("--net: " + quoteArgument(request.output) + " is not a " +
+                           extensionList([](const FormatFacts& f) { return f.net != nullptr; }) +
+                           " file");
         }
         request.format = *format;
         return {request, {}};
     }
-    if (format == OutputFormat::Pdf) {
-        return failure("--output: " + quoteArgument(request.output) +
-                       ": a PDF holds a paper net (add --net with --rigid or --ring moebius)");
+    if (format && formatFacts(*format).kind == FormatKind::NetOnly) {
+        return failure("--output: " + quoteArgument(request.output) + ": a " +
+                       std::string(formatFacts(*format).title) +
+                       " holds a paper net (add --net with --rigid or --ring moebius)");
     }
     if (!format) {
         return failure(
-            "--output: " + quoteArgument(request.output) +
-            " has an unknown extension (use .png, .gif, .svg, .json, .obj, .3mf or .stl)");
+            "--output: " + quoteArgument(request.output) + " has an unknown extension (use " +
+            extensionList([](const FormatFacts& f) { return f.kind != FormatKind::NetOnly; }) +
+            ")");
     }
     request.format = *format;
-    const bool picture = request.format == OutputFormat::Png || request.format == OutputFormat::Gif;
-    if (picture && (request.settings.width == 0 || request.settings.height == 0)) {
-        return failure(
-            "--size: a " + std::string(request.format == OutputFormat::Gif ? "GIF" : "PNG") +
-            " needs a width and height of at least 1, got " +
-            std::to_string(request.settings.width) + "x" + std::to_string(request.settings.height));
+    const FormatFacts& facts = formatFacts(request.format);
+    if (facts.pixels && (request.settings.width == 0 || request.settings.height == 0)) {
+        return failure("--size: a " + std::string(facts.title) +
+                       " needs a width and height of at least 1, got " +
+                       std::to_string(request.settings.width) + "x" +
+                       std::to_string(request.settings.height));
     }
     return {request, {}};
 }

@@ -4,8 +4,6 @@
 #include "facequarters.h"
 #include "netfont.h"
 #include "netpage.h"
-#include "netpdf.h"
-#include "netsvg.h"
 #include "papernet.h"
 #include "pictureexport.h"
 #include "ringmodel.h"
@@ -18,8 +16,6 @@ namespace kaleido {
 namespace {
 
 using Kind = ExportFailure::Kind;
-
-constexpr const char* NotFinite = "the net's measures are not finite numbers";
 
 Paper paperSize(NetPaper paper) {
     return paper == NetPaper::Letter ? PaperLetter : PaperA4;
@@ -82,8 +78,7 @@ std::optional<ExportFailure> layoutNet(const NetRequest& request, std::optional<
     const Paper paper = paperSize(request.paper);
     const NetReserve reserve =
         netPageReserve(request.settings.count, paper, netRing(request.settings));
-    // An SVG is one sheet.
-    const int maxPages = request.format == OutputFormat::Svg ? 1 : 0;
+    const int maxPages = formatFacts(request.format).netSheets;
     const double hinge = request.hingeMm ? *request.hingeMm
                          : maxPages == 1 ? largestFittingHingeMm(model, paper, 1, reserve)
                                          : largestHingeMm(model, paper, reserve);
@@ -137,23 +132,16 @@ std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& by
     if (made != nullptr) {
         *made = {net->hingeMm, net->pages};
     }
-    if (request.format == OutputFormat::Json) {
-        bytes = toBytes(netToJson(*net));
-        return bytes.isEmpty() ? std::optional(netEncodingFailure(request, NotFinite))
-                               : std::nullopt;
-    }
+    const FormatFacts& format = formatFacts(request.format);
     std::vector<NetPage> pages;
-    if (auto failure = describePages(request, *net, pages)) {
-        return failure;
+    if (format.netPages) {
+        if (auto failure = describePages(request, *net, pages)) {
+            return failure;
+        }
     }
-    if (request.format == OutputFormat::Svg) {
-        bytes = toBytes(netPageToSvg(pages.front(), request.pictures));
-        return bytes.isEmpty() ? std::optional(netEncodingFailure(request, NotFinite))
-                               : std::nullopt;
-    }
-    bytes = netToPdf(pages, request.pictures, request.createdAt);
+    bytes = format.net({*net, pages, request.pictures, request.createdAt});
     if (bytes.isEmpty()) {
-        return netEncodingFailure(request, "the PDF could not be made");
+        return netEncodingFailure(request, std::string(format.netFailure));
     }
     return std::nullopt;
 }
@@ -190,9 +178,9 @@ double netPicturePixelsPerUnit(const NetRequest& request) {
     }
     const Paper paper = paperSize(request.paper);
     const NetReserve reserve = netPageReserve(s.count, paper, netRing(s));
-    // As the net chooses its hinge (layoutNet); an SVG is one sheet.
+    // As the net chooses its hinge (layoutNet).
     const double hingeMm = request.hingeMm ? *request.hingeMm
-                           : request.format == OutputFormat::Svg
+                           : formatFacts(request.format).netSheets == 1
                                ? largestFittingHingeMm(model, paper, 1, reserve)
                                : largestHingeMm(model, paper, reserve);
     // A hinge is two edge lengths long (papernet.h).

@@ -46,7 +46,7 @@ PicturesToDraw picturesToDraw(const ExportSettings& settings, OutputFormat forma
     }
     const ScenePictures* pictures = own ? own.get() : given;
     // An SVG embeds every picture: encoded once here for the whole run.
-    if (format == OutputFormat::Svg && pictures != nullptr &&
+    if (formatFacts(format).embedsPictures && pictures != nullptr &&
         pictures->svg.size() != pictures->images.size()) {
         if (!own) {
             own = std::make_shared<ScenePictures>(*given);

@@ -3,6 +3,7 @@
 // at all: the window's "Bild speichern …" and the exporter without --frames.
 
 #include "exportfailure.h"
+#include "formattable.h"
 #include "picturesettings.h"
 #include "scenepictures.h"
 

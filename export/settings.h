@@ -4,6 +4,7 @@
 // of the turning animation, how many and how far apart. The command line's
 // own flags stay in cli/ (options.h). Plain C++.
 
+#include "formattable.h"
 #include "picturesettings.h"
 
 #include <cstdint>

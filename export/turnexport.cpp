@@ -27,30 +27,14 @@ using Kind = ExportFailure::Kind;
 
 constexpr std::int32_t FacesPerTetrahedron = 4;
 
-// A 32-bit picture, plus room for its encoded copy (PNG or GIF, seldom more
-// than the picture) and, for a GIF, the frame before it as indices.
-constexpr std::int64_t PngBytesPerPixel = 8;
-constexpr std::int64_t GifBytesPerPixel = 12;
 // Text formats do not grow with the surface: a few hundred faces at most.
 constexpr std::int64_t TextFrameBytes = 1 << 20;
 
 // The memory one frame needs from its start to its write, at the most.
 std::int64_t bytesPerFrame(OutputFormat format, std::int32_t width, std::int32_t height) {
     const std::int64_t pixels = std::int64_t{width} * std::int64_t{height};
-    switch (format) {
-    case OutputFormat::Png:
-        return pixels * PngBytesPerPixel;
-    case OutputFormat::Gif:
-        return pixels * GifBytesPerPixel;
-    case OutputFormat::Svg:
-    case OutputFormat::Json:
-    case OutputFormat::Obj:
-    case OutputFormat::Pdf: // never a run
-    case OutputFormat::ThreeMf:
-    case OutputFormat::Stl:
-        break;
-    }
-    return TextFrameBytes;
+    const std::int64_t perPixel = formatFacts(format).frameBytesPerPixel;
+    return perPixel > 0 ? pixels * perPixel : TextFrameBytes;
 }
 
 struct RunPlan {
@@ -288,7 +272,7 @@ std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRun
     if (request.output == "-") {
         return failureOf(Kind::StandardOutputRun, request);
     }
-    const bool gif = request.format == OutputFormat::Gif;
+    const bool gif = formatFacts(request.format).kind == FormatKind::Run;
     std::optional<NamePattern> pattern;
     if (!gif && NamePattern::looksLikePattern(request.output)) {
         std::string error;

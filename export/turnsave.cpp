@@ -14,7 +14,8 @@ namespace kaleido {
 std::optional<ExportFailure> runTurnWhole(const ExportRequest& request,
                                           const TurnRunControl& control,
                                           const ScenePictures* pictures) {
-    if (request.format == OutputFormat::Gif || !NamePattern::looksLikePattern(request.output)) {
+    if (formatFacts(request.format).kind == FormatKind::Run ||
+        !NamePattern::looksLikePattern(request.output)) {
         return runTurn(request, control, pictures);
     }
     // Only the file name is numbered; the folder is taken as it is.

@@ -58,23 +58,27 @@ std::vector<SvgPicture> svgPictures(std::span<const QImage> images) {
     return out;
 }
 
-QByteArray encodeScene(OutputFormat format, const Scene& scene, const std::atomic<bool>* stop) {
-    switch (format) {
-    case OutputFormat::Png:
-        return encodePng(scene.frame, scene.pictures, stop);
-    case OutputFormat::Svg:
-        return toBytes(scene.pictures != nullptr ? svgWithPictures(scene.frame, *scene.pictures)
-                                                 : frameToSvg(scene.frame));
-    case OutputFormat::Obj:
-        return toBytes(sceneToObj(scene));
-    case OutputFormat::Json:
-    case OutputFormat::Gif:     // a run of its own, never a single scene
-    case OutputFormat::Pdf:     // the paper net's alone
-    case OutputFormat::ThreeMf: // the printed ring's alone
-    case OutputFormat::Stl:
-        break;
-    }
+QByteArray encodePngScene(const Scene& scene, const std::atomic<bool>* stop) {
+    return encodePng(scene.frame, scene.pictures, stop);
+}
+
+QByteArray encodeSvgScene(const Scene& scene, const std::atomic<bool>*) {
+    return toBytes(scene.pictures != nullptr ? svgWithPictures(scene.frame, *scene.pictures)
+                                             : frameToSvg(scene.frame));
+}
+
+QByteArray encodeJsonScene(const Scene& scene, const std::atomic<bool>*) {
     return toBytes(sceneToJson(scene));
+}
+
+QByteArray encodeObjScene(const Scene& scene, const std::atomic<bool>*) {
+    return toBytes(sceneToObj(scene));
+}
+
+QByteArray encodeScene(OutputFormat format, const Scene& scene, const std::atomic<bool>* stop) {
+    // A run of its own and the paper net hold no single scene: their JSON.
+    const auto encode = formatFacts(format).scene;
+    return encode != nullptr ? encode(scene, stop) : encodeJsonScene(scene, stop);
 }
 
 } // namespace kaleido

@@ -1,6 +1,7 @@
 #pragma once
 // One scene as the bytes of a file of a given format.
 
+#include "formattable.h"
 #include "picturesettings.h"
 #include "svgpicture.h"
 
@@ -21,6 +22,12 @@ struct Scene;
 // its own and comes out as the JSON.
 QByteArray encodeScene(OutputFormat format, const Scene& scene,
                        const std::atomic<bool>* stop = nullptr);
+
+// The rows' writers of one scene (formattable.h).
+QByteArray encodePngScene(const Scene& scene, const std::atomic<bool>* stop);
+QByteArray encodeSvgScene(const Scene& scene, const std::atomic<bool>* stop);
+QByteArray encodeJsonScene(const Scene& scene, const std::atomic<bool>* stop);
+QByteArray encodeObjScene(const Scene& scene, const std::atomic<bool>* stop);
 
 // A text format's bytes as every writer hands them on.
 QByteArray toBytes(std::string_view text);

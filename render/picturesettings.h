@@ -1,8 +1,7 @@
 #pragma once
 // The settings of one picture, as the window shows it and the exporter's
-// options set them, and the formats a picture can be written in, known by
-// the file name's extension. Plain C++: the scene records the settings, the
-// text formats write them out.
+// options set them. Plain C++: the scene records the settings, the text
+// formats write them out.
 
 #include "ringmodel.h"
 
@@ -42,16 +41,5 @@ struct ExportSettings {
     // At most MaxPictures, a later one winning where they share faces.
     std::vector<PictureChoice> pictures;
 };
-
-// A PDF holds only the paper net (netpdf.h); a 3MF and an STL only the
-// printed ring (printmesh.h).
-enum class OutputFormat { Png, Svg, Json, Obj, Gif, Pdf, ThreeMf, Stl };
-
-// The format a file name asks for, by its extension (case-insensitive);
-// "-", standard output, takes the JSON.
-std::optional<OutputFormat> formatForPath(std::string_view path);
-
-// The extensions formatForPath knows, in lower case.
-std::vector<std::string_view> outputExtensions();
 
 } // namespace kaleido
