@@ -1,6 +1,7 @@
 #include "picturefill.h"
 #include "texelblend.h"
 #include "texelruns.h"
+#include "trianglescan.h"
 
 #include "fillcrew.h"
 
@@ -27,10 +28,6 @@ struct Linear {
     std::int64_t b = 0;
     Wide c = 0;
 };
-
-bool fits(Wide v) {
-    return v <= StepLimit && v >= -StepLimit;
-}
 
 // One picture coordinate from row to row: exact at the first row, then
 // moved by rounded steps down and across, so that no row divides in 128 bits.
@@ -100,116 +97,6 @@ bool isFourBytes(const QImage& image) {
            f == QImage::Format_ARGB32_Premultiplied;
 }
 
-// An edge's weight w(X, Y) = a * X + b * Y + c; within the guard band
-// every term fits 64 bits.
-struct Edge {
-    std::int64_t a;
-    std::int64_t b;
-    std::int64_t c;
-};
-
-// The columns of each row, from the top down, where a * x + b * y + c >= 0
-// for all three edges. An edge's bound is floor(k / |a|) with k = b * y + c;
-// from row to row it moves by the whole quotient and the remainder of
-// b / |a|, so that no row divides.
-class Spans {
-public:
-    Spans(const std::array<Edge, 3>& edges, std::int64_t top) {
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            const Edge& e = edges[i];
-            Bound& bound = bounds_[i];
-            const std::int64_t k = e.b * top + e.c;
-            if (e.a == 0) {
-                bound.quotient = k; // the weight itself, which must not go below 0
-                bound.stepQuotient = e.b;
-                continue;
-            }
-            bound.side = e.a > 0 ? Side::Left : Side::Right;
-            bound.divisor = e.a > 0 ? e.a : -e.a;
-            bound.quotient = floorDiv(k, bound.divisor);
-            bound.remainder = k - bound.quotient * bound.divisor;
-            bound.stepQuotient = floorDiv(e.b, bound.divisor);
-            bound.stepRemainder = e.b - bound.stepQuotient * bound.divisor;
-        }
-    }
-
-    // Narrows [from, to] to this row's span, false if it is empty, and
-    // moves on to the next row.
-    bool next(std::int64_t& from, std::int64_t& to) {
-        bool open = true;
-        for (Bound& bound : bounds_) {
-            switch (bound.side) {
-            case Side::Flat:
-                open = open && bound.quotient >= 0;
-                bound.quotient += bound.stepQuotient;
-                continue;
-            case Side::Left:
-                from = std::max(from, -bound.quotient); // x >= ceil(-k / a)
-                break;
-            case Side::Right:
-                to = std::min(to, bound.quotient);
-                break;
-            }
-            // Without a branch: whether the remainder carries follows the
-            // slope, which no predictor guesses.
-            bound.remainder += bound.stepRemainder;
-            const bool carries = bound.remainder >= bound.divisor;
-            bound.remainder -= carries ? bound.divisor : 0;
-            bound.quotient += bound.stepQuotient + static_cast<std::int64_t>(carries);
-        }
-        return open && from <= to;
-    }
-
-private:
-    enum class Side { Flat, Left, Right };
-    struct Bound {
-        Side side = Side::Flat;
-        std::int64_t divisor = 1;
-        std::int64_t quotient = 0;
-        std::int64_t remainder = 0; // 0 <= remainder < divisor
-        std::int64_t stepQuotient = 0;
-        std::int64_t stepRemainder = 0;
-    };
-    std::array<Bound, 3> bounds_;
-};
-
-// The same edges for the pixels' centres: w(x + 1/2, y + 1/2) >= 0 is
-// 2 * w(x, y) + a + b >= 0, and w is whole, so w(x, y) + floor((a + b) / 2)
-// >= 0.
-std::array<Edge, 3> atCentres(const std::array<Edge, 3>& edges) {
-    std::array<Edge, 3> centred = edges;
-    for (Edge& e : centred) {
-        e.c += (e.a + e.b) >> 1; // an arithmetic shift: the floor
-    }
-    return centred;
-}
-
-// Narrows [first, last] to the steps i at which 0 <= start + i * step < end.
-// `start` and `ending` are the values at the row's first and last pixels:
-// most rows lie inside at both, and so all along, which spares them the
-// division.
-void within(std::int64_t start, std::int64_t ending, std::int64_t step, std::int64_t end,
-            std::int64_t& first, std::int64_t& last) {
-    const std::int64_t most = end - 1;
-    if (start >= 0 && start <= most && ending >= 0 && ending <= most) {
-        return;
-    }
-    std::int64_t low = 0;
-    std::int64_t high = 0;
-    if (step > 0) {
-        low = -floorDiv(start, step);
-        high = floorDiv(most - start, step);
-    } else if (step < 0) {
-        low = -floorDiv(most - start, -step);
-        high = floorDiv(start, -step);
-    } else {
-        low = 1;
-        high = 0;
-    }
-    first = std::max(first, low);
-    last = std::min(last, high);
-}
-
 // Steps below this many texels a pixel, both ways, show the picture larger
 // than it is: only then is it blended. Otherwise it was made as fine as the
 // view (paintedpictures.h), and the nearest texel serves, for a third of
@@ -245,83 +132,6 @@ std::size_t levelFor(const Walk& u, const Walk& v, std::size_t count) {
         ++level;
     }
     return level;
-}
-
-// `count` pixels from the texel each sample falls in; false, painting
-// none, for samples far outside any picture.
-bool nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
-    const Wide endX = Wide{su.start} + Wide{su.step} * (count - 1);
-    const Wide endY = Wide{sv.start} + Wide{sv.step} * (count - 1);
-    if (!fits(endX) || !fits(endY)) {
-        return false;
-    }
-    const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
-    const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
-    const auto clamped = [&](std::int64_t i) {
-        const std::int64_t cx = std::clamp<std::int64_t>(su.start + su.step * i, 0, lastX);
-        const std::int64_t cy = std::clamp<std::int64_t>(sv.start + sv.step * i, 0, lastY);
-        out[i] = t.at(cx >> StepBits, cy >> StepBits) | 0xff000000u;
-    };
-    std::int64_t first = 0;
-    std::int64_t last = count - 1;
-    within(su.start, static_cast<std::int64_t>(endX), su.step, std::int64_t{t.width} << StepBits,
-           first, last);
-    within(sv.start, static_cast<std::int64_t>(endY), sv.step, std::int64_t{t.height} << StepBits,
-           first, last);
-    for (std::int64_t i = 0; i < std::min(first, count); ++i) {
-        clamped(i);
-    }
-    if (first <= last) {
-        nearestRun(t, {su.start + su.step * first, su.step}, {sv.start + sv.step * first, sv.step},
-                   last - first + 1, out + first);
-    }
-    for (std::int64_t rest = std::max(first, last + 1); rest < count; ++rest) {
-        clamped(rest);
-    }
-    return true;
-}
-
-// `count` pixels blended from the four texels around each sample; false,
-// painting none, for samples far outside any picture.
-bool smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
-    // Samples less half a texel, so that texel k's centre is k << StepBits.
-    const std::int64_t sx = su.start - HalfTexel;
-    const std::int64_t sy = sv.start - HalfTexel;
-    const Wide endX = Wide{sx} + Wide{su.step} * (count - 1);
-    const Wide endY = Wide{sy} + Wide{sv.step} * (count - 1);
-    if (!fits(endX) || !fits(endY)) {
-        return false;
-    }
-    const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
-    const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
-    const auto clamped = [&](std::int64_t i) {
-        const std::int64_t cx = std::clamp<std::int64_t>(sx + su.step * i, 0, lastX);
-        const std::int64_t cy = std::clamp<std::int64_t>(sy + sv.step * i, 0, lastY);
-        const std::int64_t column = cx >> StepBits;
-        const std::int64_t row = cy >> StepBits;
-        const std::int64_t right = std::min<std::int64_t>(column + 1, t.width - 1);
-        const std::int64_t below = std::min<std::int64_t>(row + 1, t.height - 1);
-        out[i] = bilinear(t.at(column, row), t.at(right, row), t.at(column, below),
-                          t.at(right, below), fraction(cx), fraction(cy)) |
-                 0xff000000u;
-    };
-    // The pixels whose samples lie between texel centres on both axes need
-    // no clamping; only the few at the picture's rim do.
-    std::int64_t first = 0;
-    std::int64_t last = count - 1;
-    within(sx, static_cast<std::int64_t>(endX), su.step, lastX, first, last);
-    within(sy, static_cast<std::int64_t>(endY), sv.step, lastY, first, last);
-    for (std::int64_t i = 0; i < std::min(first, count); ++i) {
-        clamped(i);
-    }
-    if (first <= last) {
-        smoothRun(t, {sx + su.step * first, su.step}, {sy + sv.step * first, sv.step},
-                  last - first + 1, out + first);
-    }
-    for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {
-        clamped(i);
-    }
-    return true;
 }
 
 // The range one picture coordinate's samples may take in a triangle: its
@@ -406,70 +216,6 @@ struct RowPainter {
         whole = whole && painted;
     }
 };
-
-// This row's pixels, by their corners and by their centres; false for a
-// row with none. A sliver thinner than a pixel may leave the two apart.
-struct RowSpans {
-    std::int64_t cornersFrom = 0;
-    std::int64_t cornersTo = 0;
-    std::int64_t centresFrom = 0;
-    std::int64_t centresTo = 0;
-    bool byCorners = false;
-    bool byCentres = false;
-};
-
-class TriangleRows {
-public:
-    TriangleRows(const std::array<Edge, 3>& edges, const std::array<Edge, 3>& centres,
-                 std::int64_t top, std::int64_t right)
-        : corners_(edges, top), centres_(centres, top), right_(right) {}
-
-    RowSpans next() {
-        RowSpans row{0, right_, 0, right_};
-        row.byCorners = corners_.next(row.cornersFrom, row.cornersTo);
-        row.byCentres = centres_.next(row.centresFrom, row.centresTo);
-        return row;
-    }
-
-private:
-    Spans corners_;
-    Spans centres_;
-    std::int64_t right_;
-};
-
-void paintRows(RowPainter& painter, const std::array<Edge, 3>& edges,
-               const std::array<Edge, 3>& centres, std::int64_t top, std::int64_t bottom,
-               std::int64_t right) {
-    TriangleRows rows(edges, centres, top, right);
-    for (std::int64_t y = top; y <= bottom; ++y) {
-        const RowSpans row = rows.next();
-        if (row.byCorners && row.byCentres && row.centresFrom <= row.cornersTo + 1 &&
-            row.cornersFrom <= row.centresTo + 1) {
-            painter.paint(y, std::min(row.cornersFrom, row.centresFrom),
-                          std::max(row.cornersTo, row.centresTo));
-            continue;
-        }
-        if (row.byCorners) {
-            painter.paint(y, row.cornersFrom, row.cornersTo);
-        }
-        if (row.byCentres) {
-            painter.paint(y, row.centresFrom, row.centresTo);
-        }
-    }
-}
-
-// The first row from `top` with a pixel to paint, or `bottom`.
-std::int64_t firstRow(const std::array<Edge, 3>& edges, const std::array<Edge, 3>& centres,
-                      std::int64_t top, std::int64_t bottom, std::int64_t right) {
-    TriangleRows rows(edges, centres, top, right);
-    for (std::int64_t y = top; y < bottom; ++y) {
-        const RowSpans row = rows.next();
-        if (row.byCorners || row.byCentres) {
-            return y;
-        }
-    }
-    return bottom;
-}
 
 // A triangle of fewer pixels costs more to hand over than to paint. Larger
 // ones go in parts of so many pixels, small enough that helpers who join
@@ -594,7 +340,7 @@ bool fillTriangleFromLevels(QImage& image, const std::array<PixelPoint, 3>& corn
     RowPainter painter{walkU, walkV, source, target, targetStride, smooth, inside};
     const std::array<Edge, 3> centres = atCentres(edges);
     const auto rows = [&](RowPainter& on, std::int64_t from, std::int64_t to) {
-        paintRows(on, edges, centres, from, to, right);
+        scanRows(on, edges, centres, from, to, right);
     };
     // Rows apart: the walks begin at the first painted row, and each copy
     // of them steps from there exactly as one walk down all rows would.

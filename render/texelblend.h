@@ -29,6 +29,11 @@ inline constexpr Wide StepLimit = Wide{1} << 61;
 // Far past any picture, and small enough that no product below overflows.
 inline constexpr double CornerLimit = 1 << 20;
 
+// Whether a sample or a step lies where the runs' 64-bit sums hold it.
+inline bool fits(Wide v) {
+    return v <= StepLimit && v >= -StepLimit;
+}
+
 inline Wide floorDiv(Wide n, Wide d) {
     Wide q = n / d;
     if ((n % d != 0) && ((n < 0) != (d < 0))) {

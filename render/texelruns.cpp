@@ -1,5 +1,7 @@
 #include "texelruns.h"
 
+#include <algorithm>
+
 namespace kaleido::texelblend {
 namespace {
 
@@ -60,6 +62,113 @@ void smoothRun(const Texels& t, const Along& sx, const Along& sy, std::int64_t c
         out[i] = bilinear(upper[0], upper[1], lower[0], lower[1], fraction(x), fraction(y)) |
                  0xff000000u;
     }
+}
+
+namespace {
+
+// Narrows [first, last] to the steps i at which 0 <= start + i * step < end.
+// `start` and `ending` are the values at the row's first and last pixels:
+// most rows lie inside at both, and so all along, which spares them the
+// division.
+void within(std::int64_t start, std::int64_t ending, std::int64_t step, std::int64_t end,
+            std::int64_t& first, std::int64_t& last) {
+    const std::int64_t most = end - 1;
+    if (start >= 0 && start <= most && ending >= 0 && ending <= most) {
+        return;
+    }
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    if (step > 0) {
+        low = -floorDiv(start, step);
+        high = floorDiv(most - start, step);
+    } else if (step < 0) {
+        low = -floorDiv(most - start, -step);
+        high = floorDiv(start, -step);
+    } else {
+        low = 1;
+        high = 0;
+    }
+    first = std::max(first, low);
+    last = std::min(last, high);
+}
+
+} // namespace
+
+// `count` pixels from the texel each sample falls in; false, painting
+// none, for samples far outside any picture.
+bool nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
+    const Wide endX = Wide{su.start} + Wide{su.step} * (count - 1);
+    const Wide endY = Wide{sv.start} + Wide{sv.step} * (count - 1);
+    if (!fits(endX) || !fits(endY)) {
+        return false;
+    }
+    const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
+    const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
+    const auto clamped = [&](std::int64_t i) {
+        const std::int64_t cx = std::clamp<std::int64_t>(su.start + su.step * i, 0, lastX);
+        const std::int64_t cy = std::clamp<std::int64_t>(sv.start + sv.step * i, 0, lastY);
+        out[i] = t.at(cx >> StepBits, cy >> StepBits) | 0xff000000u;
+    };
+    std::int64_t first = 0;
+    std::int64_t last = count - 1;
+    within(su.start, static_cast<std::int64_t>(endX), su.step, std::int64_t{t.width} << StepBits,
+           first, last);
+    within(sv.start, static_cast<std::int64_t>(endY), sv.step, std::int64_t{t.height} << StepBits,
+           first, last);
+    for (std::int64_t i = 0; i < std::min(first, count); ++i) {
+        clamped(i);
+    }
+    if (first <= last) {
+        nearestRun(t, {su.start + su.step * first, su.step}, {sv.start + sv.step * first, sv.step},
+                   last - first + 1, out + first);
+    }
+    for (std::int64_t rest = std::max(first, last + 1); rest < count; ++rest) {
+        clamped(rest);
+    }
+    return true;
+}
+
+// `count` pixels blended from the four texels around each sample; false,
+// painting none, for samples far outside any picture.
+bool smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out) {
+    // Samples less half a texel, so that texel k's centre is k << StepBits.
+    const std::int64_t sx = su.start - HalfTexel;
+    const std::int64_t sy = sv.start - HalfTexel;
+    const Wide endX = Wide{sx} + Wide{su.step} * (count - 1);
+    const Wide endY = Wide{sy} + Wide{sv.step} * (count - 1);
+    if (!fits(endX) || !fits(endY)) {
+        return false;
+    }
+    const std::int64_t lastX = std::int64_t{t.width - 1} << StepBits;
+    const std::int64_t lastY = std::int64_t{t.height - 1} << StepBits;
+    const auto clamped = [&](std::int64_t i) {
+        const std::int64_t cx = std::clamp<std::int64_t>(sx + su.step * i, 0, lastX);
+        const std::int64_t cy = std::clamp<std::int64_t>(sy + sv.step * i, 0, lastY);
+        const std::int64_t column = cx >> StepBits;
+        const std::int64_t row = cy >> StepBits;
+        const std::int64_t right = std::min<std::int64_t>(column + 1, t.width - 1);
+        const std::int64_t below = std::min<std::int64_t>(row + 1, t.height - 1);
+        out[i] = bilinear(t.at(column, row), t.at(right, row), t.at(column, below),
+                          t.at(right, below), fraction(cx), fraction(cy)) |
+                 0xff000000u;
+    };
+    // The pixels whose samples lie between texel centres on both axes need
+    // no clamping; only the few at the picture's rim do.
+    std::int64_t first = 0;
+    std::int64_t last = count - 1;
+    within(sx, static_cast<std::int64_t>(endX), su.step, lastX, first, last);
+    within(sy, static_cast<std::int64_t>(endY), sv.step, lastY, first, last);
+    for (std::int64_t i = 0; i < std::min(first, count); ++i) {
+        clamped(i);
+    }
+    if (first <= last) {
+        smoothRun(t, {sx + su.step * first, su.step}, {sy + sv.step * first, sv.step},
+                  last - first + 1, out + first);
+    }
+    for (std::int64_t i = std::max(first, last + 1); i < count; ++i) {
+        clamped(i);
+    }
+    return true;
 }
 
 } // namespace kaleido::texelblend

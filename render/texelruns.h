@@ -27,4 +27,10 @@ void nearestRun(const Texels& t, const Along& su, const Along& sv, std::int64_t 
 // the first texel centre and the last on both axes.
 void smoothRun(const Texels& t, const Along& sx, const Along& sy, std::int64_t count, QRgb* out);
 
+// The same for samples that may lie beyond the picture's rim, where each
+// takes the nearest texel inside: `count` pixels, or false, painting none,
+// for samples so far outside that their sums do not fit.
+bool nearestRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out);
+bool smoothRow(const Texels& t, const Along& su, const Along& sv, std::int64_t count, QRgb* out);
+
 } // namespace kaleido::texelblend
