@@ -1,6 +1,7 @@
 #include "formattable.h"
 
 #include "encodescene.h"
+#include "netjson.h"
 #include "netpdf.h"
 #include "netsvg.h"
 

@@ -1,5 +1,6 @@
 #include "textformats.h"
 
+#include "jsonwriter.h"
 #include "ringmodel.h"
 
 #include <array>
@@ -8,79 +9,6 @@
 
 namespace kaleido {
 namespace {
-
-// Writes JSON with the separators placed automatically: every value after
-// the first in an object or array is preceded by ", ".
-class JsonWriter {
-public:
-    void beginObject() { open('{'); }
-    void endObject() { close('}'); }
-    void beginArray() { open('['); }
-    void endArray() { close(']'); }
-
-    void key(std::string_view name) {
-        separate();
-        m_text += '"';
-        m_text += name;
-        m_text += "\": ";
-        m_afterKey = true;
-    }
-    void value(std::int32_t v) { scalar(std::to_string(v)); }
-    void value(double v) { scalar(shortestDouble(v)); }
-    void value(bool v) { scalar(v ? "true" : "false"); }
-    // A fixed word of the format: no character in it needs escaping.
-    void text(std::string_view word) { scalar('"' + std::string(word) + '"'); }
-    // Any text, such as a file name.
-    void string(std::string_view anything) { scalar(jsonString(anything)); }
-    template <typename T> void member(std::string_view name, T v) {
-        key(name);
-        value(v);
-    }
-    void point(const TPoint3D& p) {
-        beginArray();
-        value(p.x);
-        value(p.y);
-        value(p.z);
-        endArray();
-    }
-    // Starts the next item on a new line, to keep long lists readable.
-    void lineBreak() { m_breakPending = true; }
-
-    std::string take() { return std::move(m_text); }
-
-private:
-    void separate() {
-        if (m_afterKey) {
-            m_afterKey = false;
-            return;
-        }
-        if (!m_first.empty()) {
-            if (!m_first.back()) {
-                m_text += m_breakPending ? ",\n  " : ", ";
-            }
-            m_first.back() = false;
-        }
-        m_breakPending = false;
-    }
-    void scalar(const std::string& s) {
-        separate();
-        m_text += s;
-    }
-    void open(char bracket) {
-        separate();
-        m_text += bracket;
-        m_first.push_back(true);
-    }
-    void close(char bracket) {
-        m_first.pop_back();
-        m_text += bracket;
-    }
-
-    std::string m_text;
-    std::vector<bool> m_first;
-    bool m_afterKey = false;
-    bool m_breakPending = false;
-};
 
 void writeSettings(JsonWriter& j, const Scene& scene) {
     const ExportSettings& s = scene.settings;

@@ -115,9 +115,4 @@ int largestHingeMm(const KaleidoModel& model, Paper paper, NetReserve reserve = 
 int largestFittingHingeMm(const KaleidoModel& model, Paper paper, int maxPages,
                           NetReserve reserve = {});
 
-// {"unit": "mm", "paper": {...}, "scale": .., "pages": .., "triangles": [..],
-// "tabs": [..], "folds": [..], "cuts": [..]}, numbers in their shortest round-trip form;
-// empty when a number is not finite, which no file may hold.
-std::string netToJson(const PaperNet& net);
-
 } // namespace kaleido

@@ -2,6 +2,7 @@
 // its guide, and a count without a ring refused.
 #include "exportrun.h"
 #include "netguide.h"
+#include "netjson.h"
 #include "netpage.h"
 #include "papernet.h"
 #include "ringmodel.h"

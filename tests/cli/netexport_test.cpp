@@ -2,6 +2,7 @@
 // old file kept), the JSON of the layout the PDF prints, and the SVG's size.
 #include "exportrun.h"
 #include "filecontents.h"
+#include "netjson.h"
 #include "netpage.h"
 #include "papernet.h"
 #include "rigidring.h"

@@ -1,4 +1,5 @@
 // The net's JSON: its shape on a small fixture, and every piece of a ring.
+#include "netjson.h"
 #include "papernet.h"
 #include "rigidring.h"
 
