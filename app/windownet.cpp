@@ -10,11 +10,9 @@
 #include "picturefailuretext.h"
 #include "scene.h"
 #include "scenepictures.h"
-#include "uilanguage.h"
 #include "workaside.h"
 
 #include <QAction>
-#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -37,17 +35,11 @@ NetPaper paperOf(bool letter) {
 std::optional<ExportFailure> netRequest(const ExportSettings& shown, const NetChoice& choice,
                                         OutputFormat format, NetRequest& request,
                                         ScenePictures& pictures) {
-    request.settings = shown;
-    request.settings.ring = foldedRing(request.settings.ring);
-    request.settings.pictures = pictureChoices(choice.pictures);
-    request.paper = paperOf(choice.letter);
-    if (choice.hingeMm > 0.0) {
-        request.hingeMm = choice.hingeMm;
-    }
+    ExportSettings settings = shown;
+    settings.pictures = pictureChoices(choice.pictures);
     // The hinge an SVG gets, and so how finely its pictures print, is its own.
-    request.format = format;
-    request.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
-                                                                       : GuideLanguage::German;
+    request = netRequestFor(settings, format, paperOf(choice.letter),
+                            choice.hingeMm > 0.0 ? std::optional(choice.hingeMm) : std::nullopt);
     std::optional<ExportFailure> failure;
     if (!choice.pictures.empty()) {
         runAside([&] { failure = prepareNetPictures(request, pictures); });

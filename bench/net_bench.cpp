@@ -34,9 +34,10 @@ BENCHMARK(FaceQuarters)->Arg(6)->Arg(12)->Arg(22)->Unit(benchmark::kMillisecond)
 
 void NetPdf(benchmark::State& state) {
     startFontApplication();
-    NetRequest request;
-    request.settings.count = static_cast<std::int32_t>(state.range(0));
-    request.format = OutputFormat::Pdf;
+    ExportSettings settings;
+    settings.count = static_cast<std::int32_t>(state.range(0));
+    settings.ring = RingModel::Rigid;
+    const NetRequest request = netRequestFor(settings, OutputFormat::Pdf);
     for (auto _ : state) {
         QByteArray bytes;
         benchmark::DoNotOptimize(encodeNet(request, bytes));

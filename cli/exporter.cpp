@@ -10,10 +10,8 @@
 #include "printexport.h"
 #include "stopsignal.h"
 #include "turnsequence.h"
-#include "uilanguage.h"
 
 #include <QByteArray>
-#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -93,15 +91,9 @@ std::optional<ExportFailure> preparePictures(const ExportOptions& request, std::
 
 // The paper net, in the language the user reads.
 int runNet(const ExportOptions& request, std::ostream& out, std::ostream& err) {
-    NetRequest net;
-    net.settings = request.settings;
-    net.paper = request.paper;
-    net.hingeMm = request.hingeMm;
-    net.format = request.format;
-    net.output = request.output;
+    NetRequest net = netRequestFor(request.settings, request.format, request.paper, request.hingeMm,
+                                   request.output);
     net.createdAt = sourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH"));
-    net.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
-                                                                   : GuideLanguage::German;
     const StopOnSignal stopper;
     const auto stopSignal = [&stopper] { return stopper.signalNumber(); };
     const auto pictures = std::make_unique<ScenePictures>();

@@ -7,7 +7,10 @@
 #include "papernet.h"
 #include "pictureexport.h"
 #include "ringmodel.h"
+#include "uilanguage.h"
 #include "writewhole.h"
+
+#include <QLocale>
 
 #include <charconv>
 #include <cmath>
@@ -48,97 +51,136 @@ std::optional<std::int64_t> sourceDateEpoch(const char* value) {
     return seconds;
 }
 
+NetRequest netRequestFor(const ExportSettings& settings, OutputFormat format, NetPaper paper,
+                         std::optional<double> hingeMm, std::string output) {
+    NetRequest request;
+    request.settings = settings;
+    request.settings.ring = foldedRing(settings.ring);
+    request.format = format;
+    request.paper = paper;
+    request.hingeMm = hingeMm;
+    request.output = std::move(output);
+    request.language = prefersEnglish(QLocale::system().uiLanguages()) ? GuideLanguage::English
+                                                                       : GuideLanguage::German;
+    return request;
+}
+
 std::string_view paperName(NetPaper paper) {
     return paper == NetPaper::Letter ? "Letter" : "A4";
 }
 
 namespace {
 
-RingModel netRing(const ExportSettings& s) {
-    return foldedRing(s.ring);
+// The net worked out once for its settings: the ring folded, built in its
+// first pose (rigid tetrahedra unfold alike in every pose, so the net is
+// the same whatever the turn), the paper, the guide in both languages and
+// the room they keep free.
+struct NetPlan {
+    RingModel ring = RingModel::Rigid;
+    KaleidoModel model;
+    Paper paper{};
+    NetGuides guides;
+    NetReserve reserve;
+};
+
+// False when the settings make no ring to fold.
+bool planNet(const ExportSettings& s, NetPaper paper, NetPlan& plan) {
+    plan.ring = foldedRing(s.ring);
+    if (!buildRing(plan.model, {plan.ring, s.count, s.edge, 0}) || plan.model.EdgeLength == 0) {
+        return false;
+    }
+    plan.paper = paperSize(paper);
+    plan.guides = netGuides(s.count, plan.ring);
+    plan.reserve = netPageReserve(plan.guides, plan.paper);
+    return true;
 }
 
-bool buildNetModel(const ExportSettings& s, KaleidoModel& model) {
-    // Rigid tetrahedra unfold alike in every pose: the first one, so that the
-    // net is the same whatever the turn.
-    return buildRing(model, {netRing(s), s.count, s.edge, 0}) && model.EdgeLength != 0;
+// The hinge the request gets: its own, or the largest that fits its sheets.
+double plannedHinge(const NetPlan& plan, const NetRequest& request) {
+    const int sheets = formatFacts(request.format).netSheets;
+    return request.hingeMm ? *request.hingeMm
+           : sheets == 1   ? largestFittingHingeMm(plan.model, plan.paper, 1, plan.reserve)
+                           : largestHingeMm(plan.model, plan.paper, plan.reserve);
 }
 
 // The net laid out for the request, or why it cannot be.
-std::optional<ExportFailure> layoutNet(const NetRequest& request, std::optional<PaperNet>& net) {
-    KaleidoModel model;
-    if (!buildNetModel(request.settings, model)) {
-        return netEncodingFailure(request, "these settings make no rigid ring to fold");
-    }
+std::optional<ExportFailure> layoutNet(const NetRequest& request, const NetPlan& plan,
+                                       std::optional<PaperNet>& net) {
     if (request.hingeMm && !(*request.hingeMm >= MinHingeMm)) {
         ExportFailure failure = netFailure(Kind::NetHingeTooSmall, request);
         failure.hingeMm = *request.hingeMm;
         return failure;
     }
-    const Paper paper = paperSize(request.paper);
-    const NetReserve reserve =
-        netPageReserve(request.settings.count, paper, netRing(request.settings));
     const int maxPages = formatFacts(request.format).netSheets;
-    const double hinge = request.hingeMm ? *request.hingeMm
-                         : maxPages == 1 ? largestFittingHingeMm(model, paper, 1, reserve)
-                                         : largestHingeMm(model, paper, reserve);
-    net = hinge > 0.0 ? layoutPaperNet(model, paper, hinge, reserve) : std::nullopt;
+    const double hinge = plannedHinge(plan, request);
+    net = hinge > 0.0 ? layoutPaperNet(plan.model, plan.paper, hinge, plan.reserve) : std::nullopt;
     if (!net || (maxPages == 1 && net->pages > 1)) {
         ExportFailure failure = netFailure(net ? Kind::NetPages : Kind::NetTooLarge, request);
         failure.hingeMm = hinge;
         failure.pages = net ? net->pages : 0;
-        failure.largestHingeMm = largestFittingHingeMm(model, paper, maxPages, reserve);
+        failure.largestHingeMm =
+            largestFittingHingeMm(plan.model, plan.paper, maxPages, plan.reserve);
         return failure;
     }
     return std::nullopt;
 }
 
-std::optional<ExportFailure> describePages(const NetRequest& request, const PaperNet& net,
-                                           std::vector<NetPage>& pages) {
+std::optional<ExportFailure> describePages(const NetRequest& request, const NetPlan& plan,
+                                           const PaperNet& net, std::vector<NetPage>& pages) {
     if (!fontsReady()) {
         return netEncodingFailure(request, "no fonts to print the net's numbers with");
     }
     NetLook look;
-    const RingModel ring = netRing(request.settings);
-    look.guide = netGuide(request.language, request.settings.count, ring);
+    look.guide = plan.guides[request.language == GuideLanguage::English ? 1 : 0];
     look.language = request.language;
-    look.ring = ring;
-    look.quarters = faceQuarters(request.settings.count, request.settings.elevation, ring);
+    look.reserve = plan.reserve;
+    look.quarters = faceQuarters(request.settings.count, request.settings.elevation, plan.ring);
     look.pictures = request.facePictures;
     look.pictureCount = static_cast<int>(request.pictures.size());
     pages = describeNet(net, look, netTextWidth());
     return std::nullopt;
 }
 
-} // namespace
-
-NetHinges netHinges(const ExportSettings& settings, NetPaper paper) {
-    KaleidoModel model;
-    if (!buildNetModel(settings, model)) {
-        return {};
+// The net of the request laid out and, for a format that draws them, its
+// pages described.
+std::optional<ExportFailure> workOut(const NetRequest& request, std::optional<PaperNet>& net,
+                                     std::vector<NetPage>& pages, NetMade* made) {
+    NetPlan plan;
+    if (!planNet(request.settings, request.paper, plan)) {
+        return netEncodingFailure(request, "these settings make no rigid ring to fold");
     }
-    const Paper size = paperSize(paper);
-    const NetReserve reserve = netPageReserve(settings.count, size, netRing(settings));
-    return {largestHingeMm(model, size, reserve), largestFittingHingeMm(model, size, 0, reserve),
-            largestFittingHingeMm(model, size, 1, reserve)};
-}
-
-std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,
-                                       NetMade* made) {
-    std::optional<PaperNet> net;
-    if (auto failure = layoutNet(request, net)) {
+    if (auto failure = layoutNet(request, plan, net)) {
         return failure;
     }
     if (made != nullptr) {
         *made = {net->hingeMm, net->pages};
     }
-    const FormatFacts& format = formatFacts(request.format);
-    std::vector<NetPage> pages;
-    if (format.netPages) {
-        if (auto failure = describePages(request, *net, pages)) {
-            return failure;
-        }
+    if (!formatFacts(request.format).netPages) {
+        return std::nullopt;
     }
+    return describePages(request, plan, *net, pages);
+}
+
+} // namespace
+
+NetHinges netHinges(const ExportSettings& settings, NetPaper paper) {
+    NetPlan plan;
+    if (!planNet(settings, paper, plan)) {
+        return {};
+    }
+    return {largestHingeMm(plan.model, plan.paper, plan.reserve),
+            largestFittingHingeMm(plan.model, plan.paper, 0, plan.reserve),
+            largestFittingHingeMm(plan.model, plan.paper, 1, plan.reserve)};
+}
+
+std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,
+                                       NetMade* made) {
+    std::optional<PaperNet> net;
+    std::vector<NetPage> pages;
+    if (auto failure = workOut(request, net, pages, made)) {
+        return failure;
+    }
+    const FormatFacts& format = formatFacts(request.format);
     bytes = format.net({*net, pages, request.pictures, request.createdAt});
     if (bytes.isEmpty()) {
         return netEncodingFailure(request, std::string(format.netFailure));
@@ -151,13 +193,7 @@ std::optional<ExportFailure> netPages(const NetRequest& request, std::vector<Net
     NetRequest asPdf = request;
     asPdf.format = OutputFormat::Pdf;
     std::optional<PaperNet> net;
-    if (auto failure = layoutNet(asPdf, net)) {
-        return failure;
-    }
-    if (made != nullptr) {
-        *made = {net->hingeMm, net->pages};
-    }
-    return describePages(asPdf, *net, pages);
+    return workOut(asPdf, net, pages, made);
 }
 
 std::optional<ExportFailure> exportNet(const NetRequest& request, const std::string& path,
@@ -171,26 +207,19 @@ std::optional<ExportFailure> exportNet(const NetRequest& request, const std::str
 
 double netPicturePixelsPerUnit(const NetRequest& request) {
     constexpr double PrintDotsPerMm = 300.0 / 25.4;
-    const ExportSettings& s = request.settings;
-    KaleidoModel model;
-    if (!buildNetModel(s, model)) {
+    NetPlan plan;
+    if (!planNet(request.settings, request.paper, plan)) {
         return 0.0;
     }
-    const Paper paper = paperSize(request.paper);
-    const NetReserve reserve = netPageReserve(s.count, paper, netRing(s));
-    // As the net chooses its hinge (layoutNet).
-    const double hingeMm = request.hingeMm ? *request.hingeMm
-                           : formatFacts(request.format).netSheets == 1
-                               ? largestFittingHingeMm(model, paper, 1, reserve)
-                               : largestHingeMm(model, paper, reserve);
     // A hinge is two edge lengths long (papernet.h).
-    return hingeMm * PrintDotsPerMm / (2.0 * std::abs(static_cast<double>(model.EdgeLength)));
+    return plannedHinge(plan, request) * PrintDotsPerMm /
+           (2.0 * std::abs(static_cast<double>(plan.model.EdgeLength)));
 }
 
 std::optional<ExportFailure> prepareNetPictures(NetRequest& request, ScenePictures& pictures,
                                                 const std::atomic<bool>* stop) {
     ExportSettings folded = request.settings;
-    folded.ring = netRing(folded);
+    folded.ring = foldedRing(folded.ring);
     if (auto failure =
             prepareScenePictures(folded, pictures, stop, netPicturePixelsPerUnit(request))) {
         return failure;

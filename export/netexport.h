@@ -1,5 +1,5 @@
 #pragma once
-// The paper net of the rigid ring that the settings describe, true to size:
+// The paper net of the ring that the settings describe, true to size:
 // a PDF of as many pages as it takes, an SVG of one page, or the net's JSON,
 // written whole or not at all. The exporter's --net asks here, and so can
 // the window.
@@ -26,9 +26,9 @@
 namespace kaleido {
 
 struct NetRequest {
-    // The count, the edge length and the elevation (for the faces' blues);
-    // the ring is the rigid one whatever `rigid` says. The turn plays no
-    // part: rigid tetrahedra are the same in every pose.
+    // The ring, the count, the edge length and the elevation (for the faces'
+    // blues); a ring whose links bend is folded as the rigid ring. The turn
+    // plays no part: rigid tetrahedra are the same in every pose.
     ExportSettings settings;
     NetPaper paper = NetPaper::A4;
     std::optional<double> hingeMm;           // a hinge edge on paper; absent: the largest that fits
@@ -41,6 +41,13 @@ struct NetRequest {
     // The PDF's creation date, in seconds since 1970 UTC; absent: now.
     std::optional<std::int64_t> createdAt;
 };
+
+// The request for the net of `settings` in `format`, its ring folded
+// (ringmodel.h) and its guide in the user's language: what the exporter,
+// the window and the bench all ask with.
+NetRequest netRequestFor(const ExportSettings& settings, OutputFormat format,
+                         NetPaper paper = NetPaper::A4, std::optional<double> hingeMm = {},
+                         std::string output = {});
 
 // SOURCE_DATE_EPOCH's value as a creation date: whole seconds since 1970,
 // none for a missing or malformed value.
@@ -68,7 +75,7 @@ std::optional<ExportFailure> netPages(const NetRequest& request, std::vector<Net
 
 // The hinge a net without one gets (in a PDF), the largest that fits the
 // paper on any number of pages, and on one page (an SVG's); 0 for settings
-// without a rigid ring.
+// that make no ring to fold.
 struct NetHinges {
     int fitting = 0;
     int largest = 0;

@@ -138,6 +138,11 @@ NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring) {
     return guide;
 }
 
+NetGuides netGuides(int tetrahedra, RingModel ring) {
+    return {netGuide(GuideLanguage::German, tetrahedra, ring),
+            netGuide(GuideLanguage::English, tetrahedra, ring)};
+}
+
 std::string scaleBarLabel(GuideLanguage language) {
     return words(language).scale;
 }

@@ -4,6 +4,7 @@
 
 #include "ringmodel.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct NetGuide {
 };
 
 NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring = RingModel::Rigid);
+
+// The guide in German and in English, in that order: the net keeps room
+// for the longer, so that its layout is the same in either language.
+using NetGuides = std::array<NetGuide, 2>;
+NetGuides netGuides(int tetrahedra, RingModel ring);
 
 // The label of the scale bar.
 std::string scaleBarLabel(GuideLanguage language);

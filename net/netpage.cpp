@@ -203,22 +203,23 @@ bool finiteNetPage(const NetPage& page) {
     return ok;
 }
 
-NetReserve netPageReserve(int tetrahedra, Paper paper, RingModel ring) {
+NetReserve netPageReserve(const NetGuides& guides, Paper paper) {
     const double usable = paper.width - 2.0 * NetMargin;
     double guide = 0.0;
-    for (const GuideLanguage language : {GuideLanguage::German, GuideLanguage::English}) {
-        guide = std::max(
-            guide,
-            layoutGuide(netGuide(language, tetrahedra, ring), true, 0.0, 0.0, usable).height);
+    for (const NetGuide& words : guides) {
+        guide = std::max(guide, layoutGuide(words, true, 0.0, 0.0, usable).height);
     }
     const double foot = FootMm + GapMm;
     return {foot + guide + GapMm, foot};
 }
 
+NetReserve netPageReserve(int tetrahedra, Paper paper, RingModel ring) {
+    return netPageReserve(netGuides(tetrahedra, ring), paper);
+}
+
 std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,
                                  const TextWidth& measure) {
     const Paper paper{net.width, net.height};
-    const int tetrahedra = static_cast<int>(net.triangles.size() / 4);
     std::vector<NetPage> pages(static_cast<std::size_t>(net.pages));
     for (NetPage& page : pages) {
         page.width = net.width;
@@ -259,8 +260,7 @@ std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,
         drawFoot(pageOf(number), paper, look, net, number, measure);
     }
     if (!pages.empty()) {
-        const double top =
-            net.height - NetMargin - netPageReserve(tetrahedra, paper, look.ring).firstPage + GapMm;
+        const double top = net.height - NetMargin - look.reserve.firstPage + GapMm;
         NetGuide words = look.guide;
         if (!blues) {
             words.note = words.plainNote; // the note speaks of the blues

@@ -75,6 +75,8 @@ using TextWidth = std::function<double(const std::string& text, double sizeMm, b
 // and above it on the first page the guide, wrapped to the paper's width.
 // The same whatever fonts there are and in either language, so that the
 // net's layout and its JSON are too.
+NetReserve netPageReserve(const NetGuides& guides, Paper paper);
+// The same with the ring's guides made here.
 NetReserve netPageReserve(int tetrahedra, Paper paper, RingModel ring = RingModel::Rigid);
 
 struct NetLook {
@@ -83,7 +85,7 @@ struct NetLook {
     std::vector<int> quarters;              // by face index (facequarters.h); missing: quarter 0
     const FacePictures* pictures = nullptr; // optional
     int pictureCount = 0;                   // pictures the writers hold; others stay plain
-    RingModel ring = RingModel::Rigid;      // whose guide: its room is kept free
+    NetReserve reserve;                     // the room the net was laid out with
 };
 
 // Whether every number on the page is finite, as every file must hold.

@@ -67,6 +67,7 @@ TEST_P(NetLabelsTest, ApartAndOnPicturesSmallOnAPlate) {
     look.quarters = faceQuarters(c.count, 60);
     look.pictures = c.pictures ? &pictures : nullptr;
     look.pictureCount = c.pictures ? 1 : 0;
+    look.reserve = reserve;
     const std::vector<NetPage> pages = describeNet(*net, look, fakeWidth);
 
     for (std::size_t p = 0; p < pages.size(); ++p) {

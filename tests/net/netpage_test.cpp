@@ -84,6 +84,7 @@ Made make(int count, Paper paper, int hinge, GuideLanguage language,
     look.pictures = pictures;
     look.pictureCount = pictureCount;
     const NetReserve reserve = netPageReserve(count, paper);
+    look.reserve = reserve;
     const int mm = hinge ? hinge : largestHingeMm(model, paper, reserve);
     const auto net = layoutPaperNet(model, paper, mm, reserve);
     EXPECT_TRUE(net.has_value());
@@ -279,7 +280,8 @@ TEST(NetGuide, WrappedLinesFitTheRealFont) {
         NetLook look;
         look.guide = netGuide(language, 12);
         look.language = language;
-        const auto net = layoutPaperNet(model, PaperA4, 60, netPageReserve(12, PaperA4));
+        look.reserve = netPageReserve(12, PaperA4);
+        const auto net = layoutPaperNet(model, PaperA4, 60, look.reserve);
         ASSERT_TRUE(net);
         const std::vector<NetPage> pages = describeNet(*net, look, measure);
         for (const NetText& t : pages.front().texts) {
