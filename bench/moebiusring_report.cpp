@@ -30,7 +30,7 @@ Tetrahedron linkOf(const TPoint3D* v, std::int32_t i) {
 }
 
 RingVertices ringAt(std::int32_t n, double turn) {
-    MoebiusHinges hinges;
+    RingHinges hinges;
     moebiusRingHinges(n, turn, hinges);
     return ringOfHinges(n, hinges, /*reversedCopies=*/true);
 }

@@ -23,7 +23,7 @@ constexpr std::int32_t EdgeLength = 120;
 
 // The ring for L = 1 at any angle and spacing.
 RingVertices ringAt(std::int32_t n, double turn, double spacing) {
-    RigidHinges hinges;
+    RingHinges hinges;
     rigidRingHinges(n, turn, spacing, hinges);
     return ringOfHinges(n, hinges, /*reversedCopies=*/false);
 }

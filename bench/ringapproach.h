@@ -2,6 +2,7 @@
 // How close the tetrahedra of a ring come over a turn sampled in equal
 // steps: what the ring reports print.
 
+#include "ringhinges.h"
 #include "tetrahedra.h"
 
 #include <array>
@@ -19,8 +20,7 @@ using RingVertices = std::array<TPoint3D, 2 * MaxTetrahedra + 9>;
 // The ring for L = 1 from its placed hinges (vertex 2k at hinge k's minus
 // end) and the nine copies that wrap around; `reversedCopies` for a ring
 // whose half twist brings each hinge back the other way round.
-template <class Hinges>
-RingVertices ringOfHinges(std::int32_t n, const Hinges& hinges, bool reversedCopies) {
+inline RingVertices ringOfHinges(std::int32_t n, const RingHinges& hinges, bool reversedCopies) {
     RingVertices ring{};
     for (std::int32_t k = 0; k < n; ++k) {
         ring[2 * k] = hinges.midpoints[k] - hinges.directions[k];

@@ -5,8 +5,10 @@
 
 #include "extended.h"
 #include "kaleidomodel.h"
+#include "vector3.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace kaleido {
 
@@ -33,5 +35,25 @@ void buildFacesOfOneHandedness(KaleidoModel& m, std::int32_t n, bool positive);
 
 // The three probe points of every face in use.
 void buildProbes(KaleidoModel& m);
+
+// A ring whose poses are computed once, a row of 2n vertices for L = 1 at
+// every whole degree, and how it closes and winds its faces.
+inline constexpr std::int32_t PosesPerTurn = 360;
+struct PosedRing {
+    const ExtendedPoint* poses; // PosesPerTurn rows
+    std::int32_t n;
+    bool closesReversed;               // copyWrapAroundReversed, else copyWrapAround
+    std::optional<bool> oneHandedness; // buildFacesOfOneHandedness, else buildFaces
+};
+
+// The model of `ring` in the pose of `turnDegrees` mod 360 scaled by
+// |edgeLength| (a negative edge length builds the same ring as its absolute
+// value), with EdgeLength and TurnAngle as given: vertices, wrap-around
+// copies, faces and probes. It allocates nothing.
+void buildFromPoses(KaleidoModel& model, const PosedRing& ring, std::int32_t edgeLength,
+                    std::int32_t turnDegrees);
+
+// What a model builds for a count it does not have: no vertices, no faces.
+bool buildNoRing(KaleidoModel& model);
 
 } // namespace kaleido

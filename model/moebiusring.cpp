@@ -13,8 +13,6 @@
 namespace kaleido {
 namespace {
 
-constexpr std::int32_t PosesPerTurn = 360;
-
 struct Hinges {
     std::array<ExtendedPoint, MaxTetrahedra> midpoints{};
     std::array<ExtendedPoint, MaxTetrahedra> directions{};
@@ -143,10 +141,6 @@ const RingTable& tableFor(std::int32_t n) {
     return table;
 }
 
-TPoint3D rounded(const ExtendedPoint& p) {
-    return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
-}
-
 } // namespace
 
 bool moebiusRingSupports(std::int32_t count) {
@@ -169,33 +163,15 @@ double moebiusRingModulus(std::int32_t count) {
 bool buildMoebiusRing(KaleidoModel& model, std::int32_t count, std::int32_t edgeLength,
                       std::int32_t turnDegrees) {
     if (!moebiusRingSupports(count)) {
-        model.VertexCount = 0;
-        model.FaceCount = 0;
-        return false;
+        return buildNoRing(model);
     }
-    const std::int32_t n = count;
-    const RingTable& table = tableFor(n);
-    std::int32_t degree = turnDegrees % PosesPerTurn;
-    if (degree < 0) {
-        degree += PosesPerTurn;
-    }
-    // In 64 bits: the absolute value of INT32_MIN does not fit 32.
-    const std::int64_t wide = edgeLength;
-    const Extended L = static_cast<Extended>(wide < 0 ? -wide : wide);
-    const ExtendedPoint* row = &table.vertices[static_cast<std::size_t>(degree * 2 * n)];
-    for (std::int32_t i = 0; i < 2 * n; ++i) {
-        model.Vertices[i] = rounded(L * row[i]);
-    }
-    model.EdgeLength = edgeLength;
-    model.TurnAngle = degreesToRadians(turnDegrees);
-    model.VertexCount = 2 * n;
-    copyWrapAroundReversed(model);
-    buildFacesOfOneHandedness(model, n, table.positiveHandedness);
-    buildProbes(model);
+    const RingTable& table = tableFor(count);
+    buildFromPoses(model, {table.vertices.data(), count, true, table.positiveHandedness},
+                   edgeLength, turnDegrees);
     return true;
 }
 
-bool moebiusRingHinges(std::int32_t count, long double turn, MoebiusHinges& hinges) {
+bool moebiusRingHinges(std::int32_t count, long double turn, RingHinges& hinges) {
     if (!moebiusRingSupports(count)) {
         return false;
     }

@@ -30,6 +30,7 @@
 // scales a cached pose and allocates nothing.
 
 #include "kaleidomodel.h"
+#include "ringhinges.h"
 
 #include <array>
 #include <cstdint>
@@ -52,15 +53,10 @@ double moebiusRingModulus(std::int32_t count);
 bool buildMoebiusRing(KaleidoModel& model, std::int32_t count, std::int32_t edgeLength,
                       std::int32_t turnDegrees);
 
-// The placed hinges for L = 1 at any turning angle (radians; 2 pi is one
-// period): hinge k is midpoints[k] -+ directions[k], vertex 2k at the minus
-// end. For studies between the whole degrees; it evaluates elliptic
-// functions on every call. False, and nothing written, for an unsupported
-// count.
-struct MoebiusHinges {
-    std::array<TPoint3D, MaxTetrahedra> midpoints{};
-    std::array<TPoint3D, MaxTetrahedra> directions{};
-};
-bool moebiusRingHinges(std::int32_t count, long double turn, MoebiusHinges& hinges);
+// The placed hinges (ringhinges.h) at any turning angle (radians; 2 pi is
+// one period). For studies between the whole degrees; it evaluates
+// elliptic functions on every call. False, and nothing written, for an
+// unsupported count.
+bool moebiusRingHinges(std::int32_t count, long double turn, RingHinges& hinges);
 
 } // namespace kaleido

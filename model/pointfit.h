@@ -3,33 +3,12 @@
 // only functions, so that every system places a ring the same way.
 
 #include "extended.h"
+#include "vector3.h"
 
 #include <array>
 #include <cstdint>
 
 namespace kaleido {
-
-struct ExtendedPoint {
-    Extended x;
-    Extended y;
-    Extended z;
-};
-
-inline ExtendedPoint operator+(const ExtendedPoint& a, const ExtendedPoint& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline ExtendedPoint operator-(const ExtendedPoint& a, const ExtendedPoint& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline ExtendedPoint operator*(Extended k, const ExtendedPoint& a) {
-    return {k * a.x, k * a.y, k * a.z};
-}
-inline Extended dot(const ExtendedPoint& a, const ExtendedPoint& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline ExtendedPoint cross(const ExtendedPoint& a, const ExtendedPoint& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 // R p = (rows[0] . p, rows[1] . p, rows[2] . p).
 struct Rotation {

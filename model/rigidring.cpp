@@ -23,29 +23,11 @@ namespace {
 // the whole turn. Everything but the few sines and cosines of fixed angles
 // is rational or a square root, so the poses are the same on every system.
 
-constexpr std::int32_t PosesPerTurn = 360;
-
-struct XPoint {
-    Extended x;
-    Extended y;
-    Extended z;
-};
-
-XPoint operator+(const XPoint& a, const XPoint& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-XPoint operator-(const XPoint& a, const XPoint& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-XPoint operator*(Extended k, const XPoint& a) {
-    return {k * a.x, k * a.y, k * a.z};
-}
-
 // A rotation about z by the angle with this cosine and sine.
 struct Turn {
     Extended cos;
     Extended sin;
-    XPoint operator()(const XPoint& p) const {
+    ExtendedPoint operator()(const ExtendedPoint& p) const {
         return {cos * p.x - sin * p.y, sin * p.x + cos * p.y, p.z};
     }
 };
@@ -86,19 +68,19 @@ RingConstants constantsFor(std::int32_t n, Extended spacing) {
 }
 
 // Midpoints and directions of all n hinges for L = 1.
-void hingesAt(const RingConstants& k, Extended cosTau, Extended sinTau, XPoint* midpoints,
-              XPoint* directions) {
+void hingesAt(const RingConstants& k, Extended cosTau, Extended sinTau, ExtendedPoint* midpoints,
+              ExtendedPoint* directions) {
     const Extended twist = k.kappa * sinTau * cosTau;
     const Extended s = -(2 * twist) / (1 + std::sqrt(1 + 4 * twist * twist));
     const Extended c = std::sqrt((1 - s) * (1 + s));
-    XPoint t0{c, 0, s};
-    XPoint b0{sinTau * s, -cosTau, -sinTau * c};
-    XPoint b1{-cosTau * s, -sinTau, cosTau * c};
+    ExtendedPoint t0{c, 0, s};
+    ExtendedPoint b0{sinTau * s, -cosTau, -sinTau * c};
+    ExtendedPoint b1{-cosTau * s, -sinTau, cosTau * c};
     const Extended half = k.kappa * c * cosTau;
     const Extended denominator = 1 + half * half;
     const Extended cosB = (1 - half * half) / denominator;
     const Extended sinB = 2 * half / denominator;
-    const XPoint t1 = cosB * t0 - sinB * b0;
+    const ExtendedPoint t1 = cosB * t0 - sinB * b0;
 
     // m_2 = R m_0 = m_0 + d (t_0 + t_1): solve (R - I) m_0 = d (t_0 + t_1)
     // in the plane; the heights -d s / 2 and d s / 2 centre the ring.
@@ -106,8 +88,8 @@ void hingesAt(const RingConstants& k, Extended cosTau, Extended sinTau, XPoint* 
     const Extended wy = k.spacing * (t0.y + t1.y);
     const Extended a = k.step.cos - 1;
     const Extended det = a * a + k.step.sin * k.step.sin;
-    XPoint m0{(a * wx + k.step.sin * wy) / det, (a * wy - k.step.sin * wx) / det,
-              -k.spacing * s / 2};
+    ExtendedPoint m0{(a * wx + k.step.sin * wy) / det, (a * wy - k.step.sin * wx) / det,
+                     -k.spacing * s / 2};
 
     // The gauge: turn m_0 onto its meridian.
     const Extended r = std::sqrt(m0.x * m0.x + m0.y * m0.y);
@@ -117,7 +99,7 @@ void hingesAt(const RingConstants& k, Extended cosTau, Extended sinTau, XPoint* 
     b0 = gauge(b0);
     b1 = gauge(b1);
     m0 = gauge(m0);
-    const XPoint m1 = m0 + k.spacing * t0;
+    const ExtendedPoint m1 = m0 + k.spacing * t0;
 
     for (std::int32_t j = 0; j < k.n / 2; ++j) {
         const Turn& copy = k.copies[j];
@@ -135,21 +117,21 @@ Extended radians(Extended degrees) {
 struct PoseTable {
     std::once_flag once;
     // PosesPerTurn rows of 2n vertices for L = 1.
-    std::vector<XPoint> vertices;
+    std::vector<ExtendedPoint> vertices;
 };
 
-const XPoint* posesFor(std::int32_t n) {
+const ExtendedPoint* posesFor(std::int32_t n) {
     static std::array<PoseTable, MaxTetrahedra + 1> tables;
     PoseTable& table = tables[n];
     std::call_once(table.once, [&table, n] {
         const RingConstants k = constantsFor(n, spacingFor(n));
         table.vertices.resize(static_cast<std::size_t>(PosesPerTurn * 2 * n));
-        std::array<XPoint, MaxTetrahedra> midpoints{};
-        std::array<XPoint, MaxTetrahedra> directions{};
+        std::array<ExtendedPoint, MaxTetrahedra> midpoints{};
+        std::array<ExtendedPoint, MaxTetrahedra> directions{};
         for (std::int32_t degree = 0; degree < PosesPerTurn; ++degree) {
             const Extended tau = radians(degree);
             hingesAt(k, extendedCos(tau), extendedSin(tau), midpoints.data(), directions.data());
-            XPoint* row = &table.vertices[static_cast<std::size_t>(degree * 2 * n)];
+            ExtendedPoint* row = &table.vertices[static_cast<std::size_t>(degree * 2 * n)];
             for (std::int32_t h = 0; h < n; ++h) {
                 row[2 * h] = midpoints[h] - directions[h];
                 row[2 * h + 1] = midpoints[h] + directions[h];
@@ -157,10 +139,6 @@ const XPoint* posesFor(std::int32_t n) {
         }
     });
     return table.vertices.data();
-}
-
-TPoint3D rounded(const XPoint& p) {
-    return {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
 }
 
 } // namespace
@@ -176,40 +154,20 @@ double rigidRingSpacing(std::int32_t count) {
 bool buildRigidRing(KaleidoModel& model, std::int32_t count, std::int32_t edgeLength,
                     std::int32_t turnDegrees) {
     if (!rigidRingSupports(count)) {
-        model.VertexCount = 0;
-        model.FaceCount = 0;
-        return false;
+        return buildNoRing(model);
     }
-    const std::int32_t n = count;
-    const XPoint* poses = posesFor(n);
-    std::int32_t degree = turnDegrees % PosesPerTurn;
-    if (degree < 0) {
-        degree += PosesPerTurn;
-    }
-    // In 64 bits: the absolute value of INT32_MIN does not fit 32.
-    const std::int64_t wide = edgeLength;
-    const Extended L = static_cast<Extended>(wide < 0 ? -wide : wide);
-    const XPoint* row = poses + degree * 2 * n;
-    for (std::int32_t i = 0; i < 2 * n; ++i) {
-        model.Vertices[i] = rounded(L * row[i]);
-    }
-    model.EdgeLength = edgeLength;
-    model.TurnAngle = degreesToRadians(turnDegrees);
-    model.VertexCount = 2 * n;
-    copyWrapAround(model);
-    buildFaces(model, n);
-    buildProbes(model);
+    buildFromPoses(model, {posesFor(count), count, false, std::nullopt}, edgeLength, turnDegrees);
     return true;
 }
 
 bool rigidRingHinges(std::int32_t count, long double turn, long double spacing,
-                     RigidHinges& hinges) {
+                     RingHinges& hinges) {
     if (!rigidRingSupports(count)) {
         return false;
     }
     const RingConstants k = constantsFor(count, spacing);
-    std::array<XPoint, MaxTetrahedra> midpoints{};
-    std::array<XPoint, MaxTetrahedra> directions{};
+    std::array<ExtendedPoint, MaxTetrahedra> midpoints{};
+    std::array<ExtendedPoint, MaxTetrahedra> directions{};
     hingesAt(k, extendedCos(turn), extendedSin(turn), midpoints.data(), directions.data());
     for (std::int32_t h = 0; h < count; ++h) {
         hinges.midpoints[h] = rounded(midpoints[h]);

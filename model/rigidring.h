@@ -35,6 +35,7 @@
 // vertex 2k + 1.)
 
 #include "kaleidomodel.h"
+#include "ringhinges.h"
 
 #include <array>
 #include <cstdint>
@@ -60,16 +61,10 @@ double rigidRingSpacing(std::int32_t count);
 bool buildRigidRing(KaleidoModel& model, std::int32_t count, std::int32_t edgeLength,
                     std::int32_t turnDegrees);
 
-// The hinges for L = 1 at any turning angle (radians, not only whole
-// degrees) and any spacing d / L: hinge k is the segment midpoints[k] +-
-// directions[k], vertex 2k at the minus end. For studies of the motion, such
-// as where a spacing makes the tetrahedra collide; it computes sines and
-// cosines on every call. False, and nothing written, for an unsupported count.
-struct RigidHinges {
-    std::array<TPoint3D, MaxTetrahedra> midpoints{};
-    std::array<TPoint3D, MaxTetrahedra> directions{};
-};
-bool rigidRingHinges(std::int32_t count, long double turn, long double spacing,
-                     RigidHinges& hinges);
+// The hinges (ringhinges.h) at any turning angle (radians, not only whole
+// degrees) and any spacing d / L. For studies of the motion, such as where
+// a spacing makes the tetrahedra collide; it computes sines and cosines on
+// every call. False, and nothing written, for an unsupported count.
+bool rigidRingHinges(std::int32_t count, long double turn, long double spacing, RingHinges& hinges);
 
 } // namespace kaleido

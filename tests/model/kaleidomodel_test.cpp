@@ -1,5 +1,6 @@
 #include "kaleidomodel.h"
 #include "markedmodel.h"
+#include "vector3.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,6 @@ namespace kaleido {
 namespace {
 
 constexpr double SixDecimals = 5e-7;
-
-TPoint3D minus(const TPoint3D& a, const TPoint3D& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-TPoint3D cross(const TPoint3D& a, const TPoint3D& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double dot(const TPoint3D& a, const TPoint3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-double length(const TPoint3D& a) {
-    return std::sqrt(dot(a, a));
-}
 
 KaleidoModel built(std::int32_t n, std::int32_t edge, std::int32_t turn) {
     KaleidoModel m;
@@ -85,7 +73,7 @@ TEST(ModelBuild, ExactZerosOnlyToWithinRounding) {
     const KaleidoModel half = built(12, 120, 180);
     for (int i = 0; i < 24; i += 2) {
         const KaleidoModel zero = built(12, 120, 0);
-        EXPECT_NEAR(length(minus(half.Vertices[i], zero.Vertices[i + 1])), 0.0, 1e-12) << i;
+        EXPECT_NEAR(length(half.Vertices[i] - zero.Vertices[i + 1]), 0.0, 1e-12) << i;
     }
 }
 
@@ -214,25 +202,24 @@ TEST(ModelInvariants, HoldAtEveryWholeTurningAngle) {
         for (int i = 0; i < n; ++i) {
             const TPoint3D& a = m.Vertices[2 * i];
             const TPoint3D& b = m.Vertices[2 * i + 1];
-            ASSERT_NEAR(length(minus(b, a)), 2 * L, 1e-9);
+            ASSERT_NEAR(length(b - a), 2 * L, 1e-9);
             const TPoint3D mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
             ASSERT_NEAR(std::hypot(mid.x, mid.y), RingRadius, 1e-9);
             ASSERT_NEAR(mid.z, 0.0, 1e-9);
 
             const TPoint3D& c = m.Vertices[2 * i + 2];
             const TPoint3D& d = m.Vertices[2 * i + 3];
-            const double product = dot(minus(b, a), cross(minus(c, a), minus(d, a)));
+            const double product = dot(b - a, cross(c - a, d - a));
             ASSERT_NEAR(product, i % 2 == 0 ? triple : -triple, 1e-6);
 
             const int corners[4] = {2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 3};
             for (int f = 4 * i; f < 4 * i + 4; ++f) {
                 const TFace& face = m.Faces[f];
                 const TPoint3D& p = m.Vertices[face.A];
-                const TPoint3D normal =
-                    cross(minus(m.Vertices[face.B], p), minus(m.Vertices[face.C], p));
+                const TPoint3D normal = cross(m.Vertices[face.B] - p, m.Vertices[face.C] - p);
                 for (int corner : corners) {
                     if (corner != face.A && corner != face.B && corner != face.C) {
-                        ASSERT_LT(dot(normal, minus(m.Vertices[corner], p)), 0.0) << "face " << f;
+                        ASSERT_LT(dot(normal, (m.Vertices[corner] - p)), 0.0) << "face " << f;
                     }
                 }
             }

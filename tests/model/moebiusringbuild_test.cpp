@@ -17,7 +17,7 @@ TEST(MoebiusRingHinges, MatchTheBuildAndRepeatAfterOnePeriod) {
     for (std::int32_t n : {7, 16}) {
         for (std::int32_t turn : {0, 40, 271}) {
             SCOPED_TRACE(testing::Message() << n << " at " << turn);
-            MoebiusHinges hinges;
+            RingHinges hinges;
             ASSERT_TRUE(moebiusRingHinges(n, turn * Pi / 180, hinges));
             const KaleidoModel m = built(n, 1000, turn);
             for (std::int32_t k = 0; k < n; ++k) {
@@ -27,8 +27,8 @@ TEST(MoebiusRingHinges, MatchTheBuildAndRepeatAfterOnePeriod) {
                 EXPECT_NEAR(length(upper - m.Vertices[2 * k + 1]), 0.0, 1e-9) << k;
             }
         }
-        MoebiusHinges early;
-        MoebiusHinges late;
+        RingHinges early;
+        RingHinges late;
         ASSERT_TRUE(moebiusRingHinges(n, 0.3L, early));
         ASSERT_TRUE(moebiusRingHinges(n, 0.3L + 2 * Pi, late));
         for (std::int32_t k = 0; k < n; ++k) {

@@ -102,7 +102,7 @@ TEST(RigidRingPose, SymmetricPosesFollowFromPlaneGeometry) {
                 if (atCorner) {
                     EXPECT_NEAR(b.z, turn == 0 ? 1.0 : -1.0, 1e-9) << k;
                 } else {
-                    EXPECT_NEAR(dot(b, unit({mid.x, mid.y, 0})), 1.0, 1e-9) << k;
+                    EXPECT_NEAR(dot(b, unit(TPoint3D{mid.x, mid.y, 0})), 1.0, 1e-9) << k;
                 }
             }
         }

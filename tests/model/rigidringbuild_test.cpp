@@ -27,7 +27,7 @@ TEST(RigidRingBuild, SpacingIsRegularFromEightAndJustAboveTheBoundForSix) {
 // and scale with the spacing.
 TEST(RigidRingHinges, MatchTheBuildAndScaleWithTheSpacing) {
     for (std::int32_t n : {6, 16}) {
-        RigidHinges hinges;
+        RingHinges hinges;
         ASSERT_TRUE(rigidRingHinges(n, 40 * std::numbers::pi_v<long double> / 180,
                                     rigidRingSpacing(n), hinges));
         const KaleidoModel m = built(n, 1000, 40);
@@ -37,9 +37,9 @@ TEST(RigidRingHinges, MatchTheBuildAndScaleWithTheSpacing) {
             EXPECT_NEAR(length(lower - m.Vertices[2 * k]), 0.0, 1e-9) << k;
             EXPECT_NEAR(length(upper - m.Vertices[2 * k + 1]), 0.0, 1e-9) << k;
         }
-        RigidHinges wide;
+        RingHinges wide;
         ASSERT_TRUE(rigidRingHinges(n, 0.7L, 3.0L, wide));
-        RigidHinges narrow;
+        RingHinges narrow;
         ASSERT_TRUE(rigidRingHinges(n, 0.7L, 1.5L, narrow));
         for (std::int32_t k = 0; k < n; ++k) {
             EXPECT_NEAR(length(wide.midpoints[k] - scaled(2, narrow.midpoints[k])), 0.0, 1e-12);

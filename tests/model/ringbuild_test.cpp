@@ -44,7 +44,7 @@ struct BuildCase {
 
 void checkRigidUnsupported(std::int32_t count) {
     EXPECT_FALSE(rigidRingSupports(count));
-    RigidHinges hinges;
+    RingHinges hinges;
     EXPECT_FALSE(rigidRingHinges(count, 0.5L, 1.5L, hinges));
 }
 
@@ -52,7 +52,7 @@ void checkMoebiusUnsupported(std::int32_t count) {
     EXPECT_FALSE(moebiusRingSupports(count));
     EXPECT_EQ(moebiusRingTwist(count), 0.0);
     EXPECT_EQ(moebiusRingModulus(count), 0.0);
-    MoebiusHinges hinges;
+    RingHinges hinges;
     EXPECT_FALSE(moebiusRingHinges(count, 0.5L, hinges));
 }
 

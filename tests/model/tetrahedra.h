@@ -1,9 +1,10 @@
 #pragma once
-// Vector arithmetic on model points and the separating-axis test of two
-// tetrahedra: what the ring models' tests and their reports measure with.
+// The separating-axis test of two tetrahedra and the clearance at their
+// hinge: what the ring models' tests and their reports measure with.
 // Plain C++.
 
 #include "kaleidomodel.h"
+#include "vector3.h"
 
 #include <algorithm>
 #include <array>
@@ -14,28 +15,6 @@
 #include <vector>
 
 namespace kaleido {
-
-inline TPoint3D operator-(const TPoint3D& a, const TPoint3D& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline TPoint3D operator+(const TPoint3D& a, const TPoint3D& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline TPoint3D scaled(double k, const TPoint3D& a) {
-    return {k * a.x, k * a.y, k * a.z};
-}
-inline TPoint3D cross(const TPoint3D& a, const TPoint3D& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline double dot(const TPoint3D& a, const TPoint3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline double length(const TPoint3D& a) {
-    return std::sqrt(dot(a, a));
-}
-inline TPoint3D unit(const TPoint3D& a) {
-    return scaled(1 / length(a), a);
-}
 
 // Four corners; edges and faces as the tables below name them.
 using Tetrahedron = std::array<TPoint3D, 4>;
