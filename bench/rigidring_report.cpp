@@ -31,30 +31,14 @@ RingVertices ringAt(std::int32_t n, double turn, double spacing) {
 // Neighbours i and i + 1 seen along their hinge: the smaller angle between
 // their wedges, negative when the wedges overlap.
 double hingeClearance(const Tetrahedron& a, const Tetrahedron& b) {
-    const TPoint3D p = a[2];
-    const TPoint3D axis = unit(a[3] - p);
-    const TPoint3D across =
-        unit(cross(axis, std::abs(axis.x) < 0.9 ? TPoint3D{1, 0, 0} : TPoint3D{0, 1, 0}));
-    const TPoint3D third = cross(axis, across);
-    const auto angle = [&](const TPoint3D& x) {
-        return std::atan2(dot(x - p, third), dot(x - p, across));
-    };
-    const auto around = [](double x) { return std::fmod(std::fmod(x, 2 * Pi) + 2 * Pi, 2 * Pi); };
-    const auto wedge = [&](const TPoint3D& x0, const TPoint3D& x1) {
-        const double first = angle(x0);
-        const double width = around(angle(x1) - first);
-        return width > Pi ? std::array<double, 2>{first + width, 2 * Pi - width}
-                          : std::array<double, 2>{first, width};
-    };
-    const auto own = wedge(a[0], a[1]);
-    const auto other = wedge(b[2], b[3]);
+    const auto [own, other] = hingeWedges(a, b);
     // The other wedge's start from the own one's, within half a turn.
-    const double start = around(other[0] - own[0] + Pi) - Pi;
-    const double overlap = std::min(own[1], start + other[1]) - std::max(0.0, start);
+    const double start = aroundTurn(other.start - own.start + Pi) - Pi;
+    const double overlap = std::min(own.width, start + other.width) - std::max(0.0, start);
     if (overlap > 0) {
         return -overlap;
     }
-    return std::min(-overlap, 2 * Pi - own[1] - other[1] + overlap);
+    return std::min(-overlap, 2 * Pi - own.width - other.width + overlap);
 }
 
 // Over a turn in `steps` equal steps.

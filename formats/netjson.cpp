@@ -29,6 +29,15 @@ template <typename Points> void points(JsonWriter& j, const Points& p) {
     j.endArray();
 }
 
+// A line on a page: its page, where it runs from and to.
+void segment(JsonWriter& j, int page, Point2 from, Point2 to) {
+    j.member("page", page);
+    j.key("from");
+    point(j, from);
+    j.key("to");
+    point(j, to);
+}
+
 template <typename Items, typename Write>
 void list(JsonWriter& j, std::string_view name, const Items& items, Write write) {
     j.lineBreak();
@@ -119,21 +128,11 @@ std::string netToJson(const PaperNet& net) {
         point(j, t.mark);
     });
     list(j, "folds", net.folds, [&j](const NetFold& f) {
-        j.member("page", f.page);
-        j.key("from");
-        point(j, f.a);
-        j.key("to");
-        point(j, f.b);
+        segment(j, f.page, f.a, f.b);
         j.member("hinge", f.hinge);
         j.member("tab", f.tab);
     });
-    list(j, "cuts", net.cuts, [&j](const NetCut& c) {
-        j.member("page", c.page);
-        j.key("from");
-        point(j, c.a);
-        j.key("to");
-        point(j, c.b);
-    });
+    list(j, "cuts", net.cuts, [&j](const NetCut& c) { segment(j, c.page, c.a, c.b); });
     j.endObject();
     return j.take() + "\n";
 }

@@ -3,8 +3,8 @@
 // leaves, what a build leaves alone, the layout of the arrays, the angle
 // and the edge at their extremes, known coordinates.
 #include "markedmodel.h"
-#include "moebiusringcheck.h"
-#include "rigidringcheck.h"
+#include "moebiusring.h"
+#include "rigidring.h"
 #include "ringcheck.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ void checkMoebiusLayout(KaleidoModel& m, std::int32_t n) {
 const std::vector<BuildCase> Rings{
     {"Rigid",
      RingModel::Rigid,
-     supportedCounts,
+     [] { return ringCounts(RingModel::Rigid); },
      {IntMin, -6, -1, 0, 1, 4, 5, 7, 21, 23, 24, IntMax},
      8,
      {
@@ -114,7 +114,7 @@ const std::vector<BuildCase> Rings{
      checkRigidLayout},
     {"Moebius",
      RingModel::Moebius,
-     moebius::moebiusCounts,
+     [] { return ringCounts(RingModel::Moebius); },
      {IntMin, -7, -1, 0, 1, 5, 6, 23, 24, IntMax},
      9,
      {

@@ -1,8 +1,8 @@
 // The rigid and the Moebius ring over their turn, through the one door:
 // rigid tetrahedra, a closed hinge polygon, no jumps, no collisions, faces
 // wound outwards and each turning to the viewer at some angle.
-#include "moebiusringcheck.h"
-#include "rigidringcheck.h"
+#include "moebiusring.h"
+#include "rigidring.h"
 #include "ringcheck.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +32,9 @@ struct Ring {
 };
 
 const std::vector<Ring> Rings{
-    {"Rigid", RingModel::Rigid, supportedCounts, rigidRingSpacing, [](std::int32_t) { return 0.0; },
-     1},
-    {"Moebius", RingModel::Moebius, moebius::moebiusCounts,
+    {"Rigid", RingModel::Rigid, [] { return ringCounts(RingModel::Rigid); }, rigidRingSpacing,
+     [](std::int32_t) { return 0.0; }, 1},
+    {"Moebius", RingModel::Moebius, [] { return ringCounts(RingModel::Moebius); },
      [](std::int32_t) { return std::sqrt(2.0); },
      [](std::int32_t n) { return std::cos(moebiusRingTwist(n)); }, 3},
 };

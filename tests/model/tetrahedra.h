@@ -59,11 +59,22 @@ inline double separation(const Tetrahedron& a, const Tetrahedron& b, double shor
     return best;
 }
 
+// An angle taken into [0, 2 pi).
+inline double aroundTurn(double x) {
+    constexpr double Pi = std::numbers::pi;
+    return std::fmod(std::fmod(x, 2 * Pi) + 2 * Pi, 2 * Pi);
+}
+
+// An angular interval seen along a hinge: from `start`, `width` wide.
+struct Arc {
+    double start;
+    double width;
+};
+
 // For neighbours sharing vertices 2 and 3 of `a` (0 and 1 of `b`): seen
-// along the hinge, each is a wedge between its two free corners; the
-// smaller of the two angles between the wedges, or -1 if they overlap.
-// Positive when the tetrahedra meet along the hinge only.
-inline double clearanceAtHinge(const Tetrahedron& a, const Tetrahedron& b) {
+// along the hinge, each is a wedge between its two free corners, at most
+// half a turn wide; `a`'s first.
+inline std::array<Arc, 2> hingeWedges(const Tetrahedron& a, const Tetrahedron& b) {
     constexpr double Pi = std::numbers::pi;
     const TPoint3D p = a[2];
     const TPoint3D axis = unit(a[3] - p);
@@ -73,20 +84,21 @@ inline double clearanceAtHinge(const Tetrahedron& a, const Tetrahedron& b) {
     const auto angle = [&](const TPoint3D& x) {
         return std::atan2(dot(x - p, third), dot(x - p, across));
     };
-    const auto around = [](double x) { return std::fmod(std::fmod(x, 2 * Pi) + 2 * Pi, 2 * Pi); };
-    struct Arc {
-        double start;
-        double width;
-    };
     const auto wedge = [&](const TPoint3D& x0, const TPoint3D& x1) {
         const double first = angle(x0);
-        const double width = around(angle(x1) - first);
+        const double width = aroundTurn(angle(x1) - first);
         return width > Pi ? Arc{first + width, 2 * Pi - width} : Arc{first, width};
     };
-    const Arc own = wedge(a[0], a[1]);
-    const Arc other = wedge(b[2], b[3]);
-    const double after = around(other.start - (own.start + own.width));
-    const double before = around(own.start - (other.start + other.width));
+    return {wedge(a[0], a[1]), wedge(b[2], b[3])};
+}
+
+// The smaller of the two angles between the wedges above, or -1 if they
+// overlap. Positive when the tetrahedra meet along the hinge only.
+inline double clearanceAtHinge(const Tetrahedron& a, const Tetrahedron& b) {
+    constexpr double Pi = std::numbers::pi;
+    const auto [own, other] = hingeWedges(a, b);
+    const double after = aroundTurn(other.start - (own.start + own.width));
+    const double before = aroundTurn(own.start - (other.start + other.width));
     if (std::abs(after + before + own.width + other.width - 2 * Pi) > 1e-9) {
         return -1;
     }
