@@ -1,13 +1,32 @@
 #include "options.h"
 
+#include "ringmodel.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 
 namespace kaleido {
 
+namespace {
+
+// The Moebius ring's section, its counts from the ring table.
+std::string moebiusSection() {
+    const RingCounts& counts = ringFacts(RingModel::Moebius).counts;
+    return "--ring moebius builds n identical links, every two neighbouring hinges\n"
+           "twisted by the same critical angle, for n from " +
+           std::to_string(counts.fewest) + " to " + std::to_string(counts.most) +
+           ". Its one motion turns\n"
+           "the ring inside out: 0 degrees is the start pose, 360 one whole eversion\n"
+           "back to it. The JSON gives the twist in degrees (twistDegrees) and the\n"
+           "elliptic modulus (modulus) of the count.";
+}
+
+} // namespace
+
 std::span<const HelpSection> exportHelpSections() {
-    static constexpr std::array<HelpSection, 9> sections{{
+    static const std::string moebius = moebiusSection();
+    static const std::array<HelpSection, 9> sections{{
         {"DESCRIPTION",
          "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
          ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
@@ -41,12 +60,7 @@ std::span<const HelpSection> exportHelpSections() {
          "many pages as the net needs; an SVG holds one page. --ring moebius --net\n"
          "writes the Moebius ring's net the same way; its closing join comes back\n"
          "reversed, which the guide explains."},
-        {"MOEBIUS RING",
-         "--ring moebius builds n identical links, every two neighbouring hinges\n"
-         "twisted by the same critical angle, for n from 7 to 22. Its one motion turns\n"
-         "the ring inside out: 0 degrees is the start pose, 360 one whole eversion\n"
-         "back to it. The JSON gives the twist in degrees (twistDegrees) and the\n"
-         "elliptic modulus (modulus) of the count."},
+        {"MOEBIUS RING", moebius},
         {"PICTURES", "--picture FILE@DEG lays a PNG or JPEG picture onto the faces that face the\n"
                      "viewer at turning angle DEG, scaled to cover the ring's outline there, so\n"
                      "that the ring shows it when turned there; the PNG, the SVG and the paper\n"

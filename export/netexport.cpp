@@ -76,7 +76,7 @@ namespace {
 // the same whatever the turn), the paper, the guide in both languages and
 // the room they keep free.
 struct NetPlan {
-    RingModel ring = RingModel::Rigid;
+    RingModel ring = PaperRing;
     KaleidoModel model;
     Paper paper{};
     NetGuides guides;

@@ -21,6 +21,9 @@ enum class RingModel {
 
 // The ring a picture shows when nothing else is chosen.
 inline constexpr RingModel DefaultRing = RingModel::Classic;
+// The ring a paper net is folded of when none is named, and the one that
+// stands in for a ring whose links bend (foldedRing).
+inline constexpr RingModel PaperRing = RingModel::Rigid;
 
 // One ring: its kind and what it is built from.
 struct RingSpec {

@@ -29,7 +29,7 @@ struct NetGuide {
     std::string plainNote; // the note for a net without blues: what it says of no blue
 };
 
-NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring = RingModel::Rigid);
+NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring = PaperRing);
 
 // The guide in German and in English, in that order: the net keeps room
 // for the longer, so that its layout is the same in either language.
