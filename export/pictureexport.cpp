@@ -21,10 +21,12 @@ std::optional<ExportFailure> prepareScenePictures(const ExportSettings& settings
                                                   ScenePictures& pictures,
                                                   const std::atomic<bool>* stop,
                                                   double pixelsPerUnit) {
+    // Posed once at each picture's turn: for its box, then for its faces.
+    const RingPoses poses = picturePoses(settings);
     const std::vector<PictureBox> boxes =
-        pictureBoxes(settings, pixelsPerUnit > 0 ? pixelsPerUnit : imagePixelsPerUnit(settings));
+        pictureBoxes(poses, pixelsPerUnit > 0 ? pixelsPerUnit : imagePixelsPerUnit(settings));
     if (std::optional<PictureFailure> failure =
-            loadScenePictures(settings, pictures, boxes, stop)) {
+            loadScenePictures(settings, pictures, boxes, stop, &poses)) {
         if (failure->kind == PictureFailure::Kind::Stopped) {
             return exportFailure(ExportFailure::Kind::Stopped, {});
         }

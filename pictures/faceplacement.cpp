@@ -22,8 +22,9 @@ constexpr double EdgeOnAreaShare = 1e-9;
 
 // The ring at one picture's angle as the drawing pass sees it.
 struct Pose {
-    KaleidoModel model; // tilted
-    ScreenPoints points;
+    const RingPose& ring;
+    const KaleidoModel& model; // tilted
+    const ScreenPoints& points;
     std::array<std::int32_t, DrawOrderCapacity> drawOrder{};
     std::array<bool, ModelCapacity> front{};
     long double left = 0;
@@ -31,34 +32,22 @@ struct Pose {
     long double right = 0;
     long double bottom = 0;
     bool showsAnything = false;
-};
 
-void buildPose(std::int32_t count, std::int32_t edgeLength, std::int32_t elevationDegrees,
-               RingModel ring, std::int32_t turnDegrees, Pose& pose) {
-    buildRing(pose.model, {ring, count, edgeLength, turnDegrees});
-    KaleidoModel& m = pose.model;
-    if (m.VertexCount <= 0 || m.FaceCount <= 0) {
-        return;
+    explicit Pose(const RingPose& posed)
+        : ring(posed), model(posed.model), points(posed.points), left(posed.left), top(posed.top),
+          right(posed.right), bottom(posed.bottom) {
+        const KaleidoModel& m = model;
+        if (!posed.projected || m.FaceCount <= 0) {
+            return;
+        }
+        orderFaces(m, drawOrder);
+        for (std::int32_t k = 0; k < m.FaceCount; ++k) {
+            const TFace& f = m.Faces[k];
+            front[k] = IsFrontFace(m, f.A, f.B, f.C);
+        }
+        showsAnything = right > left || bottom > top;
     }
-    TiltModel(m, degreesToRadians(elevationDegrees));
-    // Scale 1 about the origin: only the shape matters, the cover scaling
-    // takes out the view's own scale and centre.
-    projectVertices(m, {elevationDegrees, 1.0, 0, 0}, pose.points);
-    orderFaces(m, pose.drawOrder);
-    pose.left = pose.right = pose.points[0].x;
-    pose.top = pose.bottom = pose.points[0].y;
-    for (std::int32_t i = 1; i < m.VertexCount; ++i) {
-        pose.left = std::min(pose.left, pose.points[i].x);
-        pose.right = std::max(pose.right, pose.points[i].x);
-        pose.top = std::min(pose.top, pose.points[i].y);
-        pose.bottom = std::max(pose.bottom, pose.points[i].y);
-    }
-    for (std::int32_t k = 0; k < m.FaceCount; ++k) {
-        const TFace& f = m.Faces[k];
-        pose.front[k] = IsFrontFace(m, f.A, f.B, f.C);
-    }
-    pose.showsAnything = pose.right > pose.left || pose.bottom > pose.top;
-}
+};
 
 // Projected points to picture pixels: the picture scaled to cover the
 // outline's box, centred on it.
@@ -173,15 +162,23 @@ double shownShareOf(const Pose& pose, std::int32_t picture, const FacePictures& 
 FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
                              std::int32_t elevationDegrees, RingModel ring,
                              std::span<const PictureFrame> pictures) {
+    std::vector<std::int32_t> turns;
+    for (const PictureFrame& picture : pictures) {
+        turns.push_back(picture.turnDegrees);
+    }
+    return mapFacePictures(poseRingAt({ring, count, edgeLength, 0}, elevationDegrees, turns),
+                           pictures);
+}
+
+FacePictures mapFacePictures(const RingPoses& ringPoses, std::span<const PictureFrame> pictures) {
     FacePictures result;
     // How squarely each face looked at the viewer under the picture it has.
     std::array<double, ModelCapacity> best{};
     best.fill(-std::numeric_limits<double>::infinity());
     std::vector<std::unique_ptr<Pose>> poses;
-    for (std::size_t p = 0; p < pictures.size(); ++p) {
+    for (std::size_t p = 0; p < std::min(pictures.size(), ringPoses.size()); ++p) {
         const PictureFrame& picture = pictures[p];
-        auto pose = std::make_unique<Pose>();
-        buildPose(count, edgeLength, elevationDegrees, ring, picture.turnDegrees, *pose);
+        auto pose = std::make_unique<Pose>(*ringPoses[p]);
         result.texelsPerUnit.push_back(0.0);
         if (pose->showsAnything && picture.width > 0 && picture.height > 0) {
             const Cover cover = coverFor(*pose, picture);

@@ -13,6 +13,7 @@
 
 #include "facepictures.h"
 #include "ringmodel.h"
+#include "ringpose.h"
 
 #include <cstdint>
 #include <span>
@@ -33,5 +34,9 @@ struct PictureFrame {
 FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
                              std::int32_t elevationDegrees, RingModel ring,
                              std::span<const PictureFrame> pictures);
+
+// The same on the ring posed already at each picture's turn (ringpose.h),
+// poses[i] for pictures[i].
+FacePictures mapFacePictures(const RingPoses& poses, std::span<const PictureFrame> pictures);
 
 } // namespace kaleido

@@ -5,7 +5,7 @@
 // (its JPEG decoded at a fraction of its size, or its rows averaged as they
 // come), never larger than it is. Plain C++.
 
-#include "ringmodel.h"
+#include "ringpose.h"
 
 #include <cstdint>
 
@@ -32,12 +32,11 @@ PictureSize coveringSize(std::int32_t width, std::int32_t height, PictureBox box
 // slant at its picture's turn shows larger at other turns.
 inline constexpr double PictureBoxMargin = 2.0;
 
-// The box of a picture at `turnDegrees` on the ring the other values
-// describe, in an output of `pixelsPerUnit` pixels per model unit: the
-// ring's outline at that turn, which the picture covers (faceplacement.h),
-// PictureBoxMargin times over. Empty (the picture's own size) when the ring
-// shows nothing or `pixelsPerUnit` is not positive.
-PictureBox pictureBoxAt(std::int32_t count, std::int32_t edgeLength, std::int32_t elevationDegrees,
-                        RingModel ring, std::int32_t turnDegrees, double pixelsPerUnit);
+// The box of a picture on the ring in `pose` (at the picture's turn), in an
+// output of `pixelsPerUnit` pixels per model unit: the ring's outline
+// there, which the picture covers (faceplacement.h), PictureBoxMargin times
+// over. Empty (the picture's own size) when the ring shows nothing or
+// `pixelsPerUnit` is not positive.
+PictureBox pictureBoxAt(const RingPose& pose, double pixelsPerUnit);
 
 } // namespace kaleido

@@ -34,12 +34,19 @@ struct ScenePictures {
 // What the painter lays onto the faces: nothing without pictures.
 FaceImages faceImagesOf(const ScenePictures* pictures);
 
+// The settings' ring posed once at each of settings.pictures' turns, for
+// the boxes and the placement to share.
+RingPoses picturePoses(const ExportSettings& settings);
+
 // Where the settings' ring carries each of `images`, at the turns of
-// settings.pictures (one for each image, in the same order).
-FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QImage> images);
+// settings.pictures (one for each image, in the same order), on `poses`
+// (picturePoses) when given.
+FacePictures facePicturesFor(const ExportSettings& settings, std::span<const QImage> images,
+                             const RingPoses* poses = nullptr);
 
 // `pictures.images` placed for the settings, and made ready to paint.
-void placeScenePictures(const ExportSettings& settings, ScenePictures& pictures);
+void placeScenePictures(const ExportSettings& settings, ScenePictures& pictures,
+                        const RingPoses* poses = nullptr);
 
 // Device pixels per model unit in the settings' own picture.
 double imagePixelsPerUnit(const ExportSettings& settings);
@@ -47,6 +54,7 @@ double imagePixelsPerUnit(const ExportSettings& settings);
 // The box each of settings.pictures needs (picturebox.h) in an output of
 // `pixelsPerUnit` pixels per model unit.
 std::vector<PictureBox> pictureBoxes(const ExportSettings& settings, double pixelsPerUnit);
+std::vector<PictureBox> pictureBoxes(const RingPoses& poses, double pixelsPerUnit);
 
 // Reads settings.pictures, each for its box in `boxes` (its own size where
 // there is none), and places them, without the SVG's copies (encodescene.h
@@ -55,6 +63,7 @@ std::vector<PictureBox> pictureBoxes(const ExportSettings& settings, double pixe
 std::optional<PictureFailure> loadScenePictures(const ExportSettings& settings,
                                                 ScenePictures& pictures,
                                                 std::span<const PictureBox> boxes = {},
-                                                const std::atomic<bool>* stop = nullptr);
+                                                const std::atomic<bool>* stop = nullptr,
+                                                const RingPoses* poses = nullptr);
 
 } // namespace kaleido
