@@ -21,12 +21,11 @@ double halfSpan(std::int32_t pixels) {
 
 } // namespace
 
-RingReach ringReach(RingModel ring, std::int32_t count, std::int32_t edge,
-                    std::int32_t elevationDegrees) {
+RingReach ringReach(const RingSpec& ring, std::int32_t elevationDegrees) {
     RingReach reach;
     KaleidoModel model;
     for (std::int32_t turn = 0; turn < DegreesPerTurn; ++turn) {
-        if (!buildRing(model, {ring, count, edge, turn})) {
+        if (!buildRing(model, {ring.kind, ring.count, ring.edge, turn})) {
             return {};
         }
         TiltModel(model, degreesToRadians(elevationDegrees));

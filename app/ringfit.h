@@ -8,16 +8,15 @@
 namespace kaleido {
 
 // How far a ring reaches from the surface's centre over a whole turn, in
-// model units: across (to the sides) and up (and down). Not built: a count
-// the ring has no ring for.
+// model units: across (to the sides) and up (and down); the ring's own turn
+// plays no part. Not built: a count the ring has no ring for.
 struct RingReach {
     bool built = false;
     double across = 0.0;
     double up = 0.0;
 };
 
-RingReach ringReach(RingModel ring, std::int32_t count, std::int32_t edge,
-                    std::int32_t elevationDegrees);
+RingReach ringReach(const RingSpec& ring, std::int32_t elevationDegrees);
 
 // Whether the ring stays a pixel clear of the sides of a surface of width x
 // height pixels at `scale` in every pose of a turn; true for no ring.

@@ -222,7 +222,7 @@ void Tfkaleido::refitIfChanged() {
     // count, edge and elevation, so that a resize costs no build.
     const ReachOf of{ring, now.count, now.edge, SpinEdit2->Value()};
     if (m_reachOf != of) {
-        m_reach = ringReach(ring, now.count, now.edge, of.elevation);
+        m_reach = ringReach({ring, now.count, now.edge}, of.elevation);
         m_reachOf = of;
     }
     Scale = fittingScale(m_reach, Scale, now.width, now.height);
