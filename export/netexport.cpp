@@ -81,6 +81,7 @@ struct NetPlan {
     Paper paper{};
     NetGuides guides;
     NetReserve reserve;
+    const FormatFacts* format = nullptr; // a request's: the sheets it allows, what it draws
 };
 
 // False when the settings make no ring to fold.
@@ -95,9 +96,15 @@ bool planNet(const ExportSettings& s, NetPaper paper, NetPlan& plan) {
     return true;
 }
 
+// The plan of a request, in its format.
+bool planRequest(const NetRequest& request, NetPlan& plan) {
+    plan.format = &formatFacts(request.format);
+    return planNet(request.settings, request.paper, plan);
+}
+
 // The hinge the request gets: its own, or the largest that fits its sheets.
 double plannedHinge(const NetPlan& plan, const NetRequest& request) {
-    const int sheets = formatFacts(request.format).netSheets;
+    const int sheets = plan.format->netSheets;
     return request.hingeMm ? *request.hingeMm
            : sheets == 1   ? largestFittingHingeMm(plan.model, plan.paper, 1, plan.reserve)
                            : largestHingeMm(plan.model, plan.paper, plan.reserve);
@@ -111,7 +118,7 @@ std::optional<ExportFailure> layoutNet(const NetRequest& request, const NetPlan&
         failure.hingeMm = *request.hingeMm;
         return failure;
     }
-    const int maxPages = formatFacts(request.format).netSheets;
+    const int maxPages = plan.format->netSheets;
     const double hinge = plannedHinge(plan, request);
     net = hinge > 0.0 ? layoutPaperNet(plan.model, plan.paper, hinge, plan.reserve) : std::nullopt;
     if (!net || (maxPages == 1 && net->pages > 1)) {
@@ -143,10 +150,10 @@ std::optional<ExportFailure> describePages(const NetRequest& request, const NetP
 
 // The net of the request laid out and, for a format that draws them, its
 // pages described.
-std::optional<ExportFailure> workOut(const NetRequest& request, std::optional<PaperNet>& net,
-                                     std::vector<NetPage>& pages, NetMade* made) {
-    NetPlan plan;
-    if (!planNet(request.settings, request.paper, plan)) {
+std::optional<ExportFailure> workOut(const NetRequest& request, NetPlan& plan,
+                                     std::optional<PaperNet>& net, std::vector<NetPage>& pages,
+                                     NetMade* made) {
+    if (!planRequest(request, plan)) {
         return netEncodingFailure(request, "these settings make no rigid ring to fold");
     }
     if (auto failure = layoutNet(request, plan, net)) {
@@ -155,7 +162,7 @@ std::optional<ExportFailure> workOut(const NetRequest& request, std::optional<Pa
     if (made != nullptr) {
         *made = {net->hingeMm, net->pages};
     }
-    if (!formatFacts(request.format).netPages) {
+    if (!plan.format->netPages) {
         return std::nullopt;
     }
     return describePages(request, plan, *net, pages);
@@ -175,15 +182,15 @@ NetHinges netHinges(const ExportSettings& settings, NetPaper paper) {
 
 std::optional<ExportFailure> encodeNet(const NetRequest& request, QByteArray& bytes,
                                        NetMade* made) {
+    NetPlan plan;
     std::optional<PaperNet> net;
     std::vector<NetPage> pages;
-    if (auto failure = workOut(request, net, pages, made)) {
+    if (auto failure = workOut(request, plan, net, pages, made)) {
         return failure;
     }
-    const FormatFacts& format = formatFacts(request.format);
-    bytes = format.net({*net, pages, request.pictures, request.createdAt});
+    bytes = plan.format->net({*net, pages, request.pictures, request.createdAt});
     if (bytes.isEmpty()) {
-        return netEncodingFailure(request, std::string(format.netFailure));
+        return netEncodingFailure(request, std::string(plan.format->netFailure));
     }
     return std::nullopt;
 }
@@ -192,8 +199,9 @@ std::optional<ExportFailure> netPages(const NetRequest& request, std::vector<Net
                                       NetMade* made) {
     NetRequest asPdf = request;
     asPdf.format = OutputFormat::Pdf;
+    NetPlan plan;
     std::optional<PaperNet> net;
-    return workOut(asPdf, net, pages, made);
+    return workOut(asPdf, plan, net, pages, made);
 }
 
 std::optional<ExportFailure> exportNet(const NetRequest& request, const std::string& path,
@@ -208,7 +216,7 @@ std::optional<ExportFailure> exportNet(const NetRequest& request, const std::str
 double netPicturePixelsPerUnit(const NetRequest& request) {
     constexpr double PrintDotsPerMm = 300.0 / 25.4;
     NetPlan plan;
-    if (!planNet(request.settings, request.paper, plan)) {
+    if (!planRequest(request, plan)) {
         return 0.0;
     }
     // A hinge is two edge lengths long (papernet.h).
