@@ -226,10 +226,11 @@ double netPicturePixelsPerUnit(const NetRequest& request) {
 
 std::optional<ExportFailure> prepareNetPictures(NetRequest& request, ScenePictures& pictures,
                                                 const std::atomic<bool>* stop) {
+    // Read as finely as the net prints them, placed on the ring it folds.
+    const double pixelsPerUnit = netPicturePixelsPerUnit(request);
     ExportSettings folded = request.settings;
     folded.ring = foldedRing(folded.ring);
-    if (auto failure =
-            prepareScenePictures(folded, pictures, stop, netPicturePixelsPerUnit(request))) {
+    if (auto failure = prepareScenePictures(folded, pictures, stop, pixelsPerUnit)) {
         return failure;
     }
     request.pictures = pictures.images;
