@@ -135,31 +135,23 @@ cases=(
     "fail-ring-unknown :: --ring twisted -o m.png"
     "fail-net-moebius-png :: --ring moebius --net --count 8 -o n.png"
 )
-# The paper net in every format, on both papers, with and without pictures.
+# The paper net of both rings that fold, in every format, on both papers,
+# with and without pictures.
 nets=(
-    "net6 :: --count 6"
-    "net8 :: --count 8 --paper letter --turn 30"
-    "net12-pictures :: --count 12 --elevation 30 $four"
-    "net22-hinge :: --count 22 --hinge-mm 25 --paper letter $two"
-    "net10-pages :: --count 10 --hinge-mm 70 --edge 80"
+    "net6 :: --rigid --net --count 6"
+    "net8 :: --rigid --net --count 8 --paper letter --turn 30"
+    "net12-pictures :: --rigid --net --count 12 --elevation 30 $four"
+    "net22-hinge :: --rigid --net --count 22 --hinge-mm 25 --paper letter $two"
+    "net10-pages :: --rigid --net --count 10 --hinge-mm 70 --edge 80"
+    "mnet7 :: --ring moebius --net --count 7"
+    "mnet12-pictures :: --ring moebius --net --count 12 --paper letter --elevation 30 $four"
+    "mnet22-hinge :: --ring moebius --net --count 22 --hinge-mm 25 $two"
 )
 for line in "${nets[@]}"; do
     name=${line%% :: *}
     args=${line#* :: }
     for format in pdf svg json; do
-        cases+=("$name-$format :: --rigid --net $args -o net.$format")
-    done
-done
-moebius_nets=(
-    "mnet7 :: --count 7"
-    "mnet12-pictures :: --count 12 --paper letter --elevation 30 $four"
-    "mnet22-hinge :: --count 22 --hinge-mm 25 $two"
-)
-for line in "${moebius_nets[@]}"; do
-    name=${line%% :: *}
-    args=${line#* :: }
-    for format in pdf svg json; do
-        cases+=("$name-$format :: --ring moebius --net $args -o net.$format")
+        cases+=("$name-$format :: $args -o net.$format")
     done
 done
 
