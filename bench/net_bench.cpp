@@ -18,7 +18,7 @@ void LargestHinge(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     KaleidoModel model;
     buildRigidRing(model, count, 120, 0);
-    const NetReserve reserve = netPageReserve(count, PaperA4);
+    const NetReserve reserve = netPageReserve({PaperRing, count}, PaperA4);
     for (auto _ : state) {
         benchmark::DoNotOptimize(largestHingeMm(model, PaperA4, reserve));
     }
@@ -27,7 +27,8 @@ BENCHMARK(LargestHinge)->Arg(6)->Arg(12)->Arg(22)->Unit(benchmark::kMillisecond)
 
 void FaceQuarters(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(faceQuarters(static_cast<std::int32_t>(state.range(0)), 60));
+        benchmark::DoNotOptimize(
+            faceQuarters({PaperRing, static_cast<std::int32_t>(state.range(0))}, 60));
     }
 }
 BENCHMARK(FaceQuarters)->Arg(6)->Arg(12)->Arg(22)->Unit(benchmark::kMillisecond);

@@ -122,7 +122,7 @@ void FacePictureMapping(benchmark::State& state) {
     const std::vector<PictureFrame> pictures{
         {1024, 768, 0}, {1024, 768, 90}, {1024, 768, 180}, {1024, 768, 270}};
     for (auto _ : state) {
-        const FacePictures faces = mapFacePictures(count, 120, 60, RingModel::Classic, pictures);
+        const FacePictures faces = mapFacePictures({RingModel::Classic, count, 120}, 60, pictures);
         benchmark::DoNotOptimize(faces.faces.data());
     }
 }

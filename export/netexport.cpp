@@ -91,7 +91,7 @@ bool planNet(const ExportSettings& s, NetPaper paper, NetPlan& plan) {
         return false;
     }
     plan.paper = paperSize(paper);
-    plan.guides = netGuides(s.count, plan.ring);
+    plan.guides = netGuides({plan.ring, s.count});
     plan.reserve = netPageReserve(plan.guides, plan.paper);
     return true;
 }
@@ -141,7 +141,7 @@ std::optional<ExportFailure> describePages(const NetRequest& request, const NetP
     look.guide = plan.guides[request.language == GuideLanguage::English ? 1 : 0];
     look.language = request.language;
     look.reserve = plan.reserve;
-    look.quarters = faceQuarters(request.settings.count, request.settings.elevation, plan.ring);
+    look.quarters = faceQuarters({plan.ring, request.settings.count}, request.settings.elevation);
     look.pictures = request.facePictures;
     look.pictureCount = static_cast<int>(request.pictures.size());
     pages = describeNet(net, look, netTextWidth());

@@ -121,14 +121,15 @@ std::string millimetres(double mm, char decimalPoint) {
 
 } // namespace
 
-NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring) {
+NetGuide netGuide(GuideLanguage language, const RingSpec& ring) {
+    const int tetrahedra = ring.count;
     const GuideWords& w = words(language);
     NetGuide guide{w.titleBefore + std::to_string(tetrahedra) + w.titleAfter,
                    w.steps,
                    w.note,
                    w.multiPage,
                    {}};
-    if (ringFacts(ring).closesReversed) {
+    if (ringFacts(ring.kind).closesReversed) {
         const MoebiusWords& m = moebiusWords(language);
         guide.title = m.titleBefore + std::to_string(tetrahedra) + w.titleAfter;
         guide.steps.back().text = m.closing;
@@ -138,9 +139,8 @@ NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring) {
     return guide;
 }
 
-NetGuides netGuides(int tetrahedra, RingModel ring) {
-    return {netGuide(GuideLanguage::German, tetrahedra, ring),
-            netGuide(GuideLanguage::English, tetrahedra, ring)};
+NetGuides netGuides(const RingSpec& ring) {
+    return {netGuide(GuideLanguage::German, ring), netGuide(GuideLanguage::English, ring)};
 }
 
 std::string scaleBarLabel(GuideLanguage language) {

@@ -29,12 +29,13 @@ struct NetGuide {
     std::string plainNote; // the note for a net without blues: what it says of no blue
 };
 
-NetGuide netGuide(GuideLanguage language, int tetrahedra, RingModel ring = PaperRing);
+// The guide for a ring of its kind and count.
+NetGuide netGuide(GuideLanguage language, const RingSpec& ring);
 
 // The guide in German and in English, in that order: the net keeps room
 // for the longer, so that its layout is the same in either language.
 using NetGuides = std::array<NetGuide, 2>;
-NetGuides netGuides(int tetrahedra, RingModel ring);
+NetGuides netGuides(const RingSpec& ring);
 
 // The label of the scale bar.
 std::string scaleBarLabel(GuideLanguage language);

@@ -213,8 +213,8 @@ NetReserve netPageReserve(const NetGuides& guides, Paper paper) {
     return {foot + guide + GapMm, foot};
 }
 
-NetReserve netPageReserve(int tetrahedra, Paper paper, RingModel ring) {
-    return netPageReserve(netGuides(tetrahedra, ring), paper);
+NetReserve netPageReserve(const RingSpec& ring, Paper paper) {
+    return netPageReserve(netGuides(ring), paper);
 }
 
 std::vector<NetPage> describeNet(const PaperNet& net, const NetLook& look,

@@ -77,7 +77,7 @@ using TextWidth = std::function<double(const std::string& text, double sizeMm, b
 // net's layout and its JSON are too.
 NetReserve netPageReserve(const NetGuides& guides, Paper paper);
 // The same with the ring's guides made here.
-NetReserve netPageReserve(int tetrahedra, Paper paper, RingModel ring = PaperRing);
+NetReserve netPageReserve(const RingSpec& ring, Paper paper);
 
 struct NetLook {
     NetGuide guide;

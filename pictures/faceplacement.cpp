@@ -159,15 +159,13 @@ double shownShareOf(const Pose& pose, std::int32_t picture, const FacePictures& 
 
 } // namespace
 
-FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
-                             std::int32_t elevationDegrees, RingModel ring,
+FacePictures mapFacePictures(const RingSpec& ring, std::int32_t elevationDegrees,
                              std::span<const PictureFrame> pictures) {
     std::vector<std::int32_t> turns;
     for (const PictureFrame& picture : pictures) {
         turns.push_back(picture.turnDegrees);
     }
-    return mapFacePictures(poseRingAt({ring, count, edgeLength, 0}, elevationDegrees, turns),
-                           pictures);
+    return mapFacePictures(poseRingAt(ring, elevationDegrees, turns), pictures);
 }
 
 FacePictures mapFacePictures(const RingPoses& ringPoses, std::span<const PictureFrame> pictures) {

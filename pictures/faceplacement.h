@@ -27,12 +27,10 @@ struct PictureFrame {
     std::int32_t turnDegrees = 0;
 };
 
-// The ring the settings describe (of the model given), tilted by the elevation.
-// A face seen edge-on at a picture's angle shows nothing of it and is not
-// given to it. No pictures, or a ring that builds no faces, leaves every
-// face plain.
-FacePictures mapFacePictures(std::int32_t count, std::int32_t edgeLength,
-                             std::int32_t elevationDegrees, RingModel ring,
+// The ring (its turn each picture's), tilted by the elevation. A face seen
+// edge-on at a picture's angle shows nothing of it and is not given to it.
+// No pictures, or a ring that builds no faces, leaves every face plain.
+FacePictures mapFacePictures(const RingSpec& ring, std::int32_t elevationDegrees,
                              std::span<const PictureFrame> pictures);
 
 // The same on the ring posed already at each picture's turn (ringpose.h),

@@ -16,8 +16,9 @@ constexpr std::int32_t EdgeLength = 120;
 
 } // namespace
 
-std::vector<int> faceQuarters(std::int32_t count, std::int32_t elevationDegrees, RingModel ring) {
-    if (!ringSupports(ring, count)) {
+std::vector<int> faceQuarters(const RingSpec& ring, std::int32_t elevationDegrees) {
+    const std::int32_t count = ring.count;
+    if (!ringSupports(ring.kind, count)) {
         return {};
     }
     const std::size_t faces = static_cast<std::size_t>(4 * count);
@@ -25,7 +26,7 @@ std::vector<int> faceQuarters(std::int32_t count, std::int32_t elevationDegrees,
     std::vector<int> quarters(faces, 0);
     KaleidoModel model;
     for (std::int32_t turn = 0; turn < DegreesPerTurn; ++turn) {
-        buildRing(model, {ring, count, EdgeLength, turn});
+        buildRing(model, {ring.kind, count, EdgeLength, turn});
         TiltModel(model, degreesToRadians(elevationDegrees));
         for (std::size_t j = 0; j < faces; ++j) {
             const double look = facingCosine(model, model.Faces[j]);

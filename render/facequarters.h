@@ -15,9 +15,8 @@ namespace kaleido {
 inline constexpr int TurnQuarters = 4;
 
 // By index into the model's face table; empty for a count the ring does
-// not build. The size of the ring plays no part.
-std::vector<int> faceQuarters(std::int32_t count, std::int32_t elevationDegrees,
-                              RingModel ring = PaperRing);
+// not build. The ring's size and turn play no part.
+std::vector<int> faceQuarters(const RingSpec& ring, std::int32_t elevationDegrees);
 
 // The fill shade (frame.h's fillColour) of a quarter's faces: four of the
 // window's blues, evenly spread over its range.

@@ -48,7 +48,7 @@ TEST(MoebiusNet, TheJsonIsThePrintedLayout) {
         ASSERT_EQ(run.status, ExitOk) << run.err;
         KaleidoModel model;
         ASSERT_TRUE(buildRing(model, {RingModel::Moebius, c.count, 120, 0}));
-        const NetReserve reserve = netPageReserve(c.count, c.paper, RingModel::Moebius);
+        const NetReserve reserve = netPageReserve({RingModel::Moebius, c.count}, c.paper);
         const double hinge = c.hinge > 0 ? c.hinge : largestHingeMm(model, c.paper, reserve);
         const auto net = layoutPaperNet(model, c.paper, hinge, reserve);
         ASSERT_TRUE(net);
@@ -108,8 +108,8 @@ TEST(MoebiusNet, TheGuideSaysWhatIsSpecial) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reversed);
-        const NetGuide moebius = netGuide(c.language, 9, RingModel::Moebius);
-        const NetGuide rigid = netGuide(c.language, 9, RingModel::Rigid);
+        const NetGuide moebius = netGuide(c.language, {RingModel::Moebius, 9});
+        const NetGuide rigid = netGuide(c.language, {RingModel::Rigid, 9});
         EXPECT_NE(moebius.title.find(c.name), std::string::npos);
         EXPECT_NE(moebius.title.find('9'), std::string::npos);
         ASSERT_EQ(moebius.steps.size(), rigid.steps.size());

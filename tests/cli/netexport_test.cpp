@@ -163,7 +163,7 @@ TEST(NetExport, TheJsonIsThePrintedLayout) {
         EXPECT_EQ(run.err, "");
         KaleidoModel model;
         ASSERT_TRUE(buildRigidRing(model, c.count, c.edge, 0));
-        const NetReserve reserve = netPageReserve(c.count, c.paper);
+        const NetReserve reserve = netPageReserve({PaperRing, c.count}, c.paper);
         const double hinge = c.hinge > 0 ? c.hinge : largestHingeMm(model, c.paper, reserve);
         const auto net = layoutPaperNet(model, c.paper, hinge, reserve);
         ASSERT_TRUE(net);

@@ -53,7 +53,7 @@ TEST_P(NetLabelsTest, ApartAndOnPicturesSmallOnAPlate) {
     const Case c = GetParam();
     KaleidoModel model;
     ASSERT_TRUE(buildRigidRing(model, c.count, 120, 0));
-    const NetReserve reserve = netPageReserve(c.count, c.paper);
+    const NetReserve reserve = netPageReserve({PaperRing, c.count}, c.paper);
     const int hinge = c.hinge ? c.hinge : largestHingeMm(model, c.paper, reserve);
     const auto net = layoutPaperNet(model, c.paper, hinge, reserve);
     ASSERT_TRUE(net);
@@ -63,8 +63,8 @@ TEST_P(NetLabelsTest, ApartAndOnPicturesSmallOnAPlate) {
             0, {{{0.0, 0.0}, {400.0, 0.0}, {0.0, 300.0}}}};
     }
     NetLook look;
-    look.guide = netGuide(GuideLanguage::German, c.count);
-    look.quarters = faceQuarters(c.count, 60);
+    look.guide = netGuide(GuideLanguage::German, {PaperRing, c.count});
+    look.quarters = faceQuarters({PaperRing, c.count}, 60);
     look.pictures = c.pictures ? &pictures : nullptr;
     look.pictureCount = c.pictures ? 1 : 0;
     look.reserve = reserve;

@@ -78,12 +78,12 @@ Made make(int count, Paper paper, int hinge, GuideLanguage language,
           const FacePictures* pictures = nullptr, int pictureCount = 0) {
     const KaleidoModel model = rigidRingOf(count);
     NetLook look;
-    look.guide = netGuide(language, count);
+    look.guide = netGuide(language, {PaperRing, count});
     look.language = language;
-    look.quarters = faceQuarters(count, 60);
+    look.quarters = faceQuarters({PaperRing, count}, 60);
     look.pictures = pictures;
     look.pictureCount = pictureCount;
-    const NetReserve reserve = netPageReserve(count, paper);
+    const NetReserve reserve = netPageReserve({PaperRing, count}, paper);
     look.reserve = reserve;
     const int mm = hinge ? hinge : largestHingeMm(model, paper, reserve);
     const auto net = layoutPaperNet(model, paper, mm, reserve);
@@ -109,7 +109,7 @@ TEST_P(NetPagesTest, WordsKeepToTheMarginsAndClearOfTheNet) {
     const Case c = GetParam();
     const auto [net, pages] = make(c.count, c.paper, c.hinge, c.language);
     ASSERT_EQ(pages.size(), static_cast<std::size_t>(net.pages));
-    const NetGuide guide = netGuide(c.language, c.count);
+    const NetGuide guide = netGuide(c.language, {PaperRing, c.count});
     for (std::size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE(::testing::Message() << "page " << p);
         const NetPage& page = pages[p];
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Rings, NetPagesTest, ::testing::ValuesIn(cases()), [](c
 
 TEST(NetPages, FacesInTheirQuartersBlueAndTabsNumberedTwice) {
     const auto [net, pages] = make(10, PaperA4, 0, GuideLanguage::German);
-    const std::vector<int> quarters = faceQuarters(10, 60);
+    const std::vector<int> quarters = faceQuarters({PaperRing, 10}, 60);
     for (const NetTriangle& t : net.triangles) {
         const auto& fills = pages[static_cast<std::size_t>(t.page)].fills;
         const auto fill = std::find_if(fills.begin(), fills.end(), [&](const NetFill& f) {
@@ -266,8 +266,9 @@ TEST(NetGuide, FootLineInTheReadersWords) {
     for (const auto& c : cases) {
         EXPECT_EQ(pageFooter(c.language, c.hinge, c.page, c.pages), c.text);
     }
-    EXPECT_NE(netGuide(GuideLanguage::German, 8).title, netGuide(GuideLanguage::English, 8).title);
-    EXPECT_NE(netGuide(GuideLanguage::German, 8).title.find('8'), std::string::npos);
+    EXPECT_NE(netGuide(GuideLanguage::German, {PaperRing, 8}).title,
+              netGuide(GuideLanguage::English, {PaperRing, 8}).title);
+    EXPECT_NE(netGuide(GuideLanguage::German, {PaperRing, 8}).title.find('8'), std::string::npos);
 }
 
 // The guide is wrapped by an estimate; with the real font its lines must
@@ -278,9 +279,9 @@ TEST(NetGuide, WrappedLinesFitTheRealFont) {
     for (const GuideLanguage language : {GuideLanguage::German, GuideLanguage::English}) {
         const KaleidoModel model = rigidRingOf(12);
         NetLook look;
-        look.guide = netGuide(language, 12);
+        look.guide = netGuide(language, {PaperRing, 12});
         look.language = language;
-        look.reserve = netPageReserve(12, PaperA4);
+        look.reserve = netPageReserve({PaperRing, 12}, PaperA4);
         const auto net = layoutPaperNet(model, PaperA4, 60, look.reserve);
         ASSERT_TRUE(net);
         const std::vector<NetPage> pages = describeNet(*net, look, measure);

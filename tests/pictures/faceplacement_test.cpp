@@ -46,7 +46,7 @@ std::int64_t doubleArea(const DrawnFace& d) {
 }
 
 FacePictures mapped(const Ring& ring, const std::vector<PictureFrame>& pictures) {
-    return mapFacePictures(ring.count, ring.edge, ring.elevation, ring.model, pictures);
+    return mapFacePictures({ring.model, ring.count, ring.edge}, ring.elevation, pictures);
 }
 
 struct Case {
@@ -285,7 +285,7 @@ TEST(FacePictures, AnySettingsGiveSharesBetweenNoneAndAll) {
             for (const std::int32_t elevation : {Low, -90, 90, High}) {
                 for (const RingModel ring : {RingModel::Classic, RingModel::Rigid}) {
                     const FacePictures result =
-                        mapFacePictures(count, edge, elevation, ring, pictures);
+                        mapFacePictures({ring, count, edge}, elevation, pictures);
                     ASSERT_EQ(result.shownShare.size(), pictures.size());
                     for (const double share : result.shownShare) {
                         EXPECT_GE(share, 0.0);
@@ -302,7 +302,7 @@ TEST(FacePictures, AnySettingsGiveSharesBetweenNoneAndAll) {
 }
 
 TEST(FacePictures, NoPicturesLeaveEveryFacePlain) {
-    const FacePictures result = mapFacePictures(12, 120, 60, RingModel::Classic, {});
+    const FacePictures result = mapFacePictures({RingModel::Classic, 12, 120}, 60, {});
     EXPECT_TRUE(result.shownShare.empty());
     EXPECT_EQ(result.faces, FacePictures{}.faces);
 }

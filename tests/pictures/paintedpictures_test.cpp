@@ -84,7 +84,7 @@ TEST(EnlargedPicture, BlendsBetweenTexelCentresAndHoldsTheRim) {
 TEST(PaintedPictures, TakeTheViewsSizeAndMoveTheCornersAlong) {
     const QImage picture = greys(80, 60, std::vector<int>(80 * 60, 100));
     const std::vector<PictureFrame> frames{{80, 60, 0}};
-    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
+    const FacePictures faces = mapFacePictures({RingModel::Classic, 12, 120}, 60, frames);
     ASSERT_EQ(faces.texelsPerUnit.size(), 1u);
     const double texels = faces.texelsPerUnit[0];
     ASSERT_GT(texels, 0.0);
@@ -194,8 +194,8 @@ TEST(PaintedPictures, RecorneredForAnotherViewShareTheTexturesAndScaleTheNewCorn
     const QImage picture = greys(80, 60, std::vector<int>(80 * 60, 100));
     const std::vector<PictureFrame> frames{{80, 60, 0}};
     const std::vector<QImage> images{picture};
-    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
-    const FacePictures tilted = mapFacePictures(10, 120, 30, RingModel::Classic, frames);
+    const FacePictures faces = mapFacePictures({RingModel::Classic, 12, 120}, 60, frames);
+    const FacePictures tilted = mapFacePictures({RingModel::Classic, 10, 120}, 30, frames);
     for (const double factor : {0.25, 1.05, 2.0}) {
         SCOPED_TRACE(factor);
         const PaintedPictures painted =

@@ -30,7 +30,7 @@ TEST(FaceQuarters, EveryFaceInTheQuarterWhereTheViewerSeesIt) {
     for (std::int32_t count = 6; count <= 22; count += 2) {
         for (std::int32_t elevation : {0, 60, -30}) {
             SCOPED_TRACE(::testing::Message() << count << " tetrahedra, elevation " << elevation);
-            const std::vector<int> quarters = faceQuarters(count, elevation);
+            const std::vector<int> quarters = faceQuarters({PaperRing, count}, elevation);
             ASSERT_EQ(quarters.size(), static_cast<std::size_t>(4 * count));
             std::set<int> used(quarters.begin(), quarters.end());
             EXPECT_EQ(used, (std::set<int>{0, 1, 2, 3})) << "a quarter without faces";
@@ -50,12 +50,12 @@ TEST(FaceQuarters, EveryFaceInTheQuarterWhereTheViewerSeesIt) {
 
 TEST(FaceQuarters, TheViewMatters) {
     // Seen from above and from the side the ring shows other faces first.
-    EXPECT_NE(faceQuarters(12, 90), faceQuarters(12, 0));
+    EXPECT_NE(faceQuarters({PaperRing, 12}, 90), faceQuarters({PaperRing, 12}, 0));
 }
 
 TEST(FaceQuarters, NoneForACountWithoutARigidRing) {
-    EXPECT_TRUE(faceQuarters(7, 60).empty());
-    EXPECT_TRUE(faceQuarters(24, 60).empty());
+    EXPECT_TRUE(faceQuarters({PaperRing, 7}, 60).empty());
+    EXPECT_TRUE(faceQuarters({PaperRing, 24}, 60).empty());
 }
 
 TEST(FaceQuarters, FourDistinctBluesOfTheWindow) {

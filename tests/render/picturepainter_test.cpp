@@ -161,7 +161,7 @@ TEST(PicturePainter, ACrewPaintsTheFrameOneThreadPaints) {
     const std::vector<std::vector<QImage>> pictures{halvedLevels(gradient(900, 700)),
                                                     {gradient(120, 80)}};
     const std::vector<PictureFrame> frames{{900, 700, 0}, {120, 80, 90}};
-    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
+    const FacePictures faces = mapFacePictures({RingModel::Classic, 12, 120}, 60, frames);
     Frame frame;
     Paintwmf(m, {60, 0.4, 1600, 1200}, frame);
     FillCrew crew(2);
@@ -193,7 +193,7 @@ TEST(PicturePainter, ThePoolPaintsWhatPaintFrameDoes) {
     kaleidober(m, 12, 120, 0);
     const std::vector<std::vector<QImage>> pictures{{gradient(300, 200)}};
     const std::vector<PictureFrame> frames{{300, 200, 0}};
-    const FacePictures faces = mapFacePictures(12, 120, 60, RingModel::Classic, frames);
+    const FacePictures faces = mapFacePictures({RingModel::Classic, 12, 120}, 60, frames);
     Frame frame;
     Paintwmf(m, {60, 1.0, 400, 300}, frame);
     PicturePool pool;
@@ -227,7 +227,7 @@ TEST(PictureShares, AgreeWithThePaintedPixels) {
         for (const std::int32_t turn : c.turns) {
             frames.push_back({400, 300, turn});
         }
-        const FacePictures result = mapFacePictures(c.count, 120, c.elevation, c.ring, frames);
+        const FacePictures result = mapFacePictures({c.ring, c.count, 120}, c.elevation, frames);
         for (std::size_t p = 0; p < c.turns.size(); ++p) {
             KaleidoModel m;
             buildRing(m, {c.ring, c.count, 120, c.turns[p]});

@@ -113,7 +113,7 @@ PicturedFrame picturedFrameAt(const View& v) {
     PicturedFrame made;
     Paintwmf(m, {v.elevation, v.scale, v.width, v.height}, made.frame);
     const std::vector<PictureFrame> frames{{64, 48, 0}};
-    made.faces = mapFacePictures(v.count, 120, v.elevation, v.ring, frames);
+    made.faces = mapFacePictures({v.ring, v.count, 120}, v.elevation, frames);
     return made;
 }
 
