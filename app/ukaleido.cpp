@@ -159,7 +159,7 @@ RingModel Tfkaleido::shownRing() const {
 }
 
 bool Tfkaleido::paperRingShown() const {
-    return ringFacts(shownRing()).folds;
+    return ringFacts(shownRing()).rigidLinks;
 }
 
 bool Tfkaleido::shownRingMissing() const {

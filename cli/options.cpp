@@ -74,7 +74,7 @@ std::optional<std::string> netMistake(const ExportOptions& request,
         return "--hinge-mm: " + quoteArgument(request.hingeMmText) +
                " is too small; the smallest hinge is " + std::to_string(MinHingeMm) + " mm";
     }
-    if (!ringFacts(request.settings.ring).folds) {
+    if (!ringFacts(request.settings.ring).rigidLinks) {
         return "--net: the paper net is the rigid ring's; add --rigid";
     }
     for (const std::string_view name : PictureOnlyOptions) {

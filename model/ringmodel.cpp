@@ -96,7 +96,7 @@ std::string countWords(const RingCounts& counts) {
 }
 
 RingModel foldedRing(RingModel ring) {
-    return ringFacts(ring).folds ? ring : PaperRing;
+    return ringFacts(ring).rigidLinks ? ring : PaperRing;
 }
 
 bool ringSupports(RingModel ring, std::int32_t count) {

@@ -63,7 +63,9 @@ struct RingFacts {
     const char* actionName;
     const char* missingText;
     RingCounts counts;
-    bool folds;          // its links are rigid: it folds into a paper net, it can be printed
+    // Its links keep their shape: it folds into a paper net, and it can be
+    // printed in 3D.
+    bool rigidLinks;
     bool closesReversed; // the last link meets the first hinge reversed
     std::span<const RingNumber> numbers;
     bool (*build)(KaleidoModel& model, std::int32_t count, std::int32_t edgeLength,
