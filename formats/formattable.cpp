@@ -1,6 +1,7 @@
 #include "formattable.h"
 
 #include "encodescene.h"
+#include "keyedrows.h"
 #include "netjson.h"
 #include "netpdf.h"
 #include "netsvg.h"
@@ -33,7 +34,7 @@ QByteArray netPdf(const NetFileInput& input) {
 
 using Kind = FormatKind;
 
-const std::array<FormatFacts, 8> Table{{
+constexpr std::array<FormatFacts, 8> Table{{
     {OutputFormat::Png,
      "png",
      "PNG",
@@ -112,6 +113,9 @@ const std::array<FormatFacts, 8> Table{{
      {}},
 }};
 
+// A format finds its row at once.
+static_assert(rowsInKeyOrder(Table, &FormatFacts::format));
+
 } // namespace
 
 std::span<const FormatFacts> formatTable() {
@@ -119,12 +123,7 @@ std::span<const FormatFacts> formatTable() {
 }
 
 const FormatFacts& formatFacts(OutputFormat format) {
-    for (const FormatFacts& facts : Table) {
-        if (facts.format == format) {
-            return facts;
-        }
-    }
-    return Table.front();
+    return rowOf(Table, format);
 }
 
 std::vector<std::string_view> outputExtensions() {

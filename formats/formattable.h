@@ -22,7 +22,8 @@ namespace kaleido {
 
 struct Scene;
 
-enum class OutputFormat { Png, Svg, Json, Obj, Gif, Pdf, ThreeMf, Stl };
+// In the order of the format table's rows.
+enum class OutputFormat { Png, Gif, Svg, Json, Obj, Pdf, ThreeMf, Stl };
 
 // What a file of the format holds.
 enum class FormatKind {

@@ -1,5 +1,6 @@
 #include "ringmodel.h"
 
+#include "keyedrows.h"
 #include "moebiusring.h"
 #include "rigidring.h"
 
@@ -25,7 +26,7 @@ constexpr std::array<RingNumber, 2> MoebiusNumbers{{
     {"modulus", moebiusRingModulus},
 }};
 
-const std::array<RingFacts, 3> Table{{
+constexpr std::array<RingFacts, 3> Table{{
     {RingModel::Classic,
      "classic",
      "",
@@ -62,6 +63,9 @@ const std::array<RingFacts, 3> Table{{
      buildMoebiusRing},
 }};
 
+// A kind finds its row at once.
+static_assert(rowsInKeyOrder(Table, &RingFacts::kind));
+
 } // namespace
 
 std::span<const RingFacts> ringTable() {
@@ -69,12 +73,7 @@ std::span<const RingFacts> ringTable() {
 }
 
 const RingFacts& ringFacts(RingModel ring) {
-    for (const RingFacts& facts : Table) {
-        if (facts.kind == ring) {
-            return facts;
-        }
-    }
-    return Table.front();
+    return rowOf(Table, ring);
 }
 
 const RingFacts* ringNamed(std::string_view option) {
