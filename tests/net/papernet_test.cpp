@@ -1,5 +1,6 @@
 #include "papernet.h"
 #include "ringmodel.h"
+#include "vector3.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,7 @@ double distance(Point2 a, Point2 b) {
 }
 
 double distance(const TPoint3D& a, const TPoint3D& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                     (a.z - b.z) * (a.z - b.z));
+    return length(a - b);
 }
 
 // Convex polygons overlap unless some edge normal separates them; touching
