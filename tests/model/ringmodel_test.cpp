@@ -77,38 +77,38 @@ TEST(RingModel, TheCountFieldStepsThroughTheCountsTheModelBuilds) {
         // "gerade Tetraederzahlen" only where an odd count has no ring.
         EXPECT_EQ(field.evenOnly, !ringSupports(ring, field.minimum + 1));
     }
+}
 
-    // The table's counts are the model's: every count the row names builds a
-    // ring, every other none, and the words say the same numbers. Its rows
-    // are found by their option, and the rings whose links bend fold as the
-    // paper's ring.
-    TEST(RingTable, EachRowSaysWhatItsModelBuilds) {
-        for (const RingFacts& row : ringTable()) {
-            SCOPED_TRACE(std::string(row.option));
-            EXPECT_EQ(&ringFacts(row.kind), &row);
-            EXPECT_EQ(ringNamed(row.option), &row);
-            for (std::int32_t n = -2; n <= MaxTetrahedra + 2; ++n) {
-                const bool named = n >= row.counts.fewest && n <= row.counts.most &&
-                                   (n - row.counts.fewest) % row.counts.step == 0;
-                KaleidoModel m;
-                EXPECT_EQ(buildRing(m, {row.kind, n, 120, 0}), row.counts.clamps || named) << n;
-                if (named) {
-                    EXPECT_EQ(m.ClosesReversed, row.closesReversed) << n;
-                }
+// The table's counts are the model's: every count the row names builds a
+// ring, every other none, and the words say the same numbers. Its rows
+// are found by their option, and the rings whose links bend fold as the
+// paper's ring.
+TEST(RingTable, EachRowSaysWhatItsModelBuilds) {
+    for (const RingFacts& row : ringTable()) {
+        SCOPED_TRACE(std::string(row.option));
+        EXPECT_EQ(&ringFacts(row.kind), &row);
+        EXPECT_EQ(ringNamed(row.option), &row);
+        for (std::int32_t n = -2; n <= MaxTetrahedra + 2; ++n) {
+            const bool named = n >= row.counts.fewest && n <= row.counts.most &&
+                               (n - row.counts.fewest) % row.counts.step == 0;
+            KaleidoModel m;
+            EXPECT_EQ(buildRing(m, {row.kind, n, 120, 0}), row.counts.clamps || named) << n;
+            if (named) {
+                EXPECT_EQ(m.ClosesReversed, row.closesReversed) << n;
             }
-            if (!row.counts.clamps) {
-                const std::string words = countWords(row.counts);
-                EXPECT_NE(words.find(std::to_string(row.counts.fewest)), std::string::npos)
-                    << words;
-                EXPECT_NE(words.find(std::to_string(row.counts.most)), std::string::npos) << words;
-                EXPECT_EQ(words.find("even") != std::string::npos, row.counts.step == 2) << words;
-            }
-            EXPECT_EQ(foldedRing(row.kind), row.rigidLinks ? row.kind : PaperRing);
-            EXPECT_TRUE(ringFacts(foldedRing(row.kind)).rigidLinks);
         }
-        EXPECT_EQ(ringNamed("twisted"), nullptr);
-        EXPECT_EQ(ringTable().front().kind, DefaultRing);
+        if (!row.counts.clamps) {
+            const std::string words = countWords(row.counts);
+            EXPECT_NE(words.find(std::to_string(row.counts.fewest)), std::string::npos) << words;
+            EXPECT_NE(words.find(std::to_string(row.counts.most)), std::string::npos) << words;
+            EXPECT_EQ(words.find("even") != std::string::npos, row.counts.step == 2) << words;
+        }
+        EXPECT_EQ(foldedRing(row.kind), row.rigidLinks ? row.kind : PaperRing);
+        EXPECT_TRUE(ringFacts(foldedRing(row.kind)).rigidLinks);
     }
+    EXPECT_EQ(ringNamed("twisted"), nullptr);
+    EXPECT_EQ(ringTable().front().kind, DefaultRing);
+}
 
 } // namespace
 } // namespace kaleido

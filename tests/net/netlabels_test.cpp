@@ -165,7 +165,7 @@ TEST(NetLabels, TheClosingJoinsNumbersAreAtLeastTwoMillimetresTall) {
     for (const int count : {6, 12, 22}) {
         KaleidoModel model;
         ASSERT_TRUE(buildRigidRing(model, count, 120, 0));
-        const NetReserve reserve = netPageReserve(count, PaperA4);
+        const NetReserve reserve = netPageReserve({PaperRing, count}, PaperA4);
         for (const Sheet& sheet : sheets) {
             const int hinge =
                 sheet.hinge ? sheet.hinge : largestHingeMm(model, sheet.paper, reserve);
@@ -180,8 +180,9 @@ TEST(NetLabels, TheClosingJoinsNumbersAreAtLeastTwoMillimetresTall) {
                 SCOPED_TRACE(testing::Message() << count << " tetrahedra, hinge " << hinge
                                                 << (pictured ? ", pictures" : ""));
                 NetLook look;
-                look.guide = netGuide(GuideLanguage::German, count);
-                look.quarters = faceQuarters(count, 60);
+                look.guide = netGuide(GuideLanguage::German, {PaperRing, count});
+                look.reserve = netPageReserve({PaperRing, count}, sheet.paper);
+                look.quarters = faceQuarters({PaperRing, count}, 60);
                 look.pictures = pictured ? &pictures : nullptr;
                 look.pictureCount = pictured ? 1 : 0;
                 int bracketed = 0;

@@ -313,8 +313,8 @@ TEST(NetGuide, TheMoebiusRingsMotionIsSaidWhateverTheFacesShow) {
     KaleidoModel model;
     for (const Say& c : cases) {
         SCOPED_TRACE(testing::Message() << ringName(c.ring) << " " << c.blues);
-        ASSERT_TRUE(buildRing(model, c.ring, Count, 120, 0));
-        const NetReserve reserve = netPageReserve(Count, PaperA4, c.ring);
+        ASSERT_TRUE(buildRing(model, {c.ring, Count, 120, 0}));
+        const NetReserve reserve = netPageReserve({c.ring, Count}, PaperA4);
         const auto net = layoutPaperNet(model, PaperA4, 30, reserve);
         ASSERT_TRUE(net);
         FacePictures pictures;
@@ -323,10 +323,10 @@ TEST(NetGuide, TheMoebiusRingsMotionIsSaidWhateverTheFacesShow) {
         }
         for (const bool pictured : {false, true}) {
             NetLook look;
-            look.guide = netGuide(c.language, Count, c.ring);
+            look.guide = netGuide(c.language, {c.ring, Count});
             look.language = c.language;
-            look.ring = c.ring;
-            look.quarters = faceQuarters(Count, 60, c.ring);
+            look.reserve = reserve;
+            look.quarters = faceQuarters({c.ring, Count}, 60);
             look.pictures = pictured ? &pictures : nullptr;
             look.pictureCount = pictured ? 1 : 0;
             std::string said;
