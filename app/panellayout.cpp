@@ -1,7 +1,7 @@
 #include "panellayout.h"
 
 #include "paintbox.h"
-#include "ringcounts.h"
+#include "ringmodel.h"
 #include "spinedit.h"
 #include "ukaleido.h"
 
@@ -66,8 +66,8 @@ struct SpinRange {
 };
 
 // The count field opens as the window's own ring has it.
-constexpr SpinRange countRange(std::int32_t value) {
-    const RingCountField field = ringCountField(RingModel::Classic);
+SpinRange countRange(std::int32_t value) {
+    const RingCountField field = ringCountField(DefaultRing);
     return {field.minimum, field.maximum, field.step, value};
 }
 

@@ -215,8 +215,8 @@ void Tfkaleido::refitIfChanged() {
         return;
     }
     m_fittedFor = now;
-    if (ring == RingModel::Classic) {
-        return;
+    if (ring == DefaultRing) {
+        return; // the window's own ring keeps its zoom
     }
     // The reach of a turn takes a build per degree: made once per ring,
     // count, edge and elevation, so that a resize costs no build.

@@ -3,7 +3,6 @@
 #include "ukaleido.h"
 
 #include "paintbox.h"
-#include "ringcounts.h"
 #include "ringfit.h"
 #include "spinedit.h"
 #include "zoom.h"

@@ -88,6 +88,17 @@ std::optional<std::string> netMistake(const ExportOptions& request,
     return std::nullopt;
 }
 
+// The options that choose a ring that folds: "--rigid or --ring moebius".
+std::string foldingOptions() {
+    std::string text;
+    for (const RingFacts& ring : ringTable()) {
+        if (ring.rigidLinks) {
+            text += (text.empty() ? "" : " or ") + std::string(ring.options.substr(1));
+        }
+    }
+    return text;
+}
+
 // The extensions of the formats `which` picks, ".a, .b or .c", the net's
 // first (as the paper net is named: its PDF, its SVG, its JSON).
 template <typename Which> std::string extensionList(Which which) {
@@ -246,7 +257,7 @@ ParseOutcome parseExportArguments(std::span<const std::string_view> args) {
     if (format && formatFacts(*format).kind == FormatKind::NetOnly) {
         return failure("--output: " + quoteArgument(request.output) + ": a " +
                        std::string(formatFacts(*format).title) +
-                       " holds a paper net (add --net with --rigid or --ring moebius)");
+                       " holds a paper net (add --net with " + foldingOptions() + ")");
     }
     if (!format) {
         return failure(

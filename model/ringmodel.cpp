@@ -27,40 +27,52 @@ constexpr std::array<RingNumber, 2> MoebiusNumbers{{
 }};
 
 constexpr std::array<RingFacts, 3> Table{{
-    {RingModel::Classic,
-     "classic",
-     "",
-     "classic",
-     "",
-     "the window's design, whose tetrahedra change shape as it turns (the default)",
-     "Verformbare Tetraeder",
-     "ClassicAction",
-     "",
-     RingCounts{0, MaxTetrahedra, 1, true},
-     false,
-     false,
-     {},
-     buildClassic},
-    {RingModel::Rigid,
-     "rigid",
-     "rigid",
-     "rigid",
-     " --rigid",
-     "as --rigid",
-     "Starre Tetraeder",
-     "RigidAction",
-     "Starre Tetraeder gibt es für gerade Tetraederzahlen von %1 bis %2.",
-     RingCounts{FewestRigidTetrahedra, MaxTetrahedra, 2, false},
-     true,
-     false,
-     {},
-     buildRigidRing},
-    {RingModel::Moebius, "moebius", "moebius", "Moebius", " --ring moebius",
-     "n identical links all twisted by the same critical angle, which turn the ring inside "
-     "out in one motion, {counts}",
-     "Möbius-Ring", "MoebiusAction", "Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2.",
-     RingCounts{FewestMoebiusLinks, MaxTetrahedra, 1, false}, true, true, MoebiusNumbers,
-     buildMoebiusRing},
+    {.kind = RingModel::Classic,
+     .option = "classic",
+     .fileName = "",
+     .title = "classic",
+     .options = "",
+     .help = "the window's design, whose tetrahedra change shape as it turns (the default)",
+     .menuText = "Verformbare Tetraeder",
+     .actionName = "ClassicAction",
+     .missingText = "",
+     .counts = {0, MaxTetrahedra, 1, true},
+     .field = {6, 20, 2, false},
+     .rigidLinks = false,
+     .closesReversed = false,
+     .numbers = {},
+     .build = buildClassic},
+    {.kind = RingModel::Rigid,
+     .option = "rigid",
+     .fileName = "rigid",
+     .title = "rigid",
+     .options = " --rigid",
+     .help = "as --rigid",
+     .menuText = "Starre Tetraeder",
+     .actionName = "RigidAction",
+     .missingText = "Starre Tetraeder gibt es für gerade Tetraederzahlen von %1 bis %2.",
+     .counts = {FewestRigidTetrahedra, MaxTetrahedra, 2, false},
+     .field = {FewestRigidTetrahedra, MaxTetrahedra, 2, false},
+     .rigidLinks = true,
+     .closesReversed = false,
+     .numbers = {},
+     .build = buildRigidRing},
+    {.kind = RingModel::Moebius,
+     .option = "moebius",
+     .fileName = "moebius",
+     .title = "Moebius",
+     .options = " --ring moebius",
+     .help = "n identical links all twisted by the same critical angle, which turn the ring "
+             "inside out in one motion, {counts}",
+     .menuText = "Möbius-Ring",
+     .actionName = "MoebiusAction",
+     .missingText = "Möbius-Ringe gibt es für Tetraederzahlen von %1 bis %2.",
+     .counts = {FewestMoebiusLinks, MaxTetrahedra, 1, false},
+     .field = {FewestMoebiusLinks, MaxTetrahedra, 1, false},
+     .rigidLinks = true,
+     .closesReversed = true,
+     .numbers = MoebiusNumbers,
+     .build = buildMoebiusRing},
 }};
 
 // A kind finds its row at once.
@@ -87,6 +99,11 @@ const RingFacts* ringNamed(std::string_view option) {
 
 std::string_view ringName(RingModel ring) {
     return ringFacts(ring).fileName;
+}
+
+RingCountField ringCountField(RingModel ring) {
+    const RingCounts& f = ringFacts(ring).field;
+    return {f.fewest, f.most, f.step, f.step % 2 == 0 && f.fewest % 2 == 0};
 }
 
 std::string countWords(const RingCounts& counts) {

@@ -63,6 +63,9 @@ struct RingFacts {
     const char* actionName;
     const char* missingText;
     RingCounts counts;
+    // The window's count field: the counts the model builds, or for the
+    // classic ring the field of its design.
+    RingCounts field;
     // Its links keep their shape: it folds into a paper net, and it can be
     // printed in 3D.
     bool rigidLinks;
@@ -81,6 +84,17 @@ const RingFacts* ringNamed(std::string_view option);
 // The model's name in the files and on the command line; empty for the
 // classic ring, which the files leave unnamed.
 std::string_view ringName(RingModel ring);
+
+// The window's "Tetraederzahl" field for a ring: the counts it steps
+// through and clamps to, and whether the ring's line for a count without a
+// ring says "even".
+struct RingCountField {
+    std::int32_t minimum;
+    std::int32_t maximum;
+    std::int32_t step;
+    bool evenOnly; // the ring has no odd counts
+};
+RingCountField ringCountField(RingModel ring);
 
 // "an even count from 6 to 22", "a count from 7 to 22".
 std::string countWords(const RingCounts& counts);

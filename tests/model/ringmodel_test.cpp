@@ -5,7 +5,6 @@
 
 #include "moebiusring.h"
 #include "rigidring.h"
-#include "ringcounts.h"
 
 #include <gtest/gtest.h>
 
