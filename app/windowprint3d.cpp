@@ -28,7 +28,7 @@ void Tfkaleido::update3dPrintAction() {
     const bool prints = ringPrints(shownRing(), SpinEdit1->Value());
     Save3dPrintAction->setEnabled(prints);
     Save3dPrintAction->setToolTip(
-        shownRing() == RingModel::Classic
+        !ringFacts(shownRing()).rigidLinks
             ? tr("Die verformbaren Tetraeder ändern beim Drehen ihre Form und lassen sich nicht "
                  "drucken: starre Tetraeder oder den Möbius-Ring wählen.")
             : QString());

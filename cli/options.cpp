@@ -88,6 +88,26 @@ std::optional<std::string> netMistake(const ExportOptions& request,
     return std::nullopt;
 }
 
+// What is wrong with a request for a .3mf or .stl print.
+std::optional<std::string> printMistake(const ExportOptions& request,
+                                        const std::set<std::string_view>& given) {
+    if (!ringFacts(request.settings.ring).rigidLinks) {
+        return "--output: " + quoteArgument(request.output) +
+               ": the classic ring's tetrahedra change shape as it turns, so it cannot be "
+               "printed; use --ring rigid or --ring moebius";
+    }
+    for (const auto& names : {std::span<const std::string_view>(PictureOnlyOptions),
+                              std::span<const std::string_view>(NotForPrint)}) {
+        for (const std::string_view name : names) {
+            if (given.contains(name)) {
+                return "a .3mf or .stl print holds the ring's links; " + std::string(name) +
+                       " does not apply to it";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The options that choose a ring that folds: "--rigid or --ring moebius".
 std::string foldingOptions() {
     std::string text;

@@ -4,6 +4,7 @@
 // exporter asks here for a .3mf or .stl, and so does the window.
 
 #include "exportfailure.h"
+#include "formattable.h"
 #include "picturesettings.h"
 #include "printring.h"
 
@@ -17,7 +18,7 @@
 namespace kaleido {
 
 struct PrintExportRequest {
-    RingModel ring = RingModel::Rigid;
+    RingModel ring = PaperRing;
     std::int32_t count = 8;
     std::optional<double> hingeMm; // absent: the largest whole number that fits
     double clearanceMm = DefaultClearanceMm;

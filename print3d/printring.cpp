@@ -262,7 +262,7 @@ Vec3 toVec(const TPoint3D& p) {
 UnitHinges unitHinges(RingModel ring, std::int32_t count, std::int32_t turnDegrees) {
     KaleidoModel model;
     UnitHinges h;
-    if (!buildRing(model, ring, count, 1, turnDegrees)) {
+    if (!buildRing(model, {ring, count, 1, turnDegrees})) {
         return h;
     }
     // n + 1 hinges: the last one is hinge 0 as the closing link meets it.
@@ -352,7 +352,7 @@ void placeOnBed(std::vector<Mesh>& links, Vec3& size) {
 } // namespace
 
 bool ringPrints(RingModel ring, std::int32_t count) {
-    return ring != RingModel::Classic && ringSupports(ring, count);
+    return ringFacts(ring).rigidLinks && ringSupports(ring, count);
 }
 
 PrintPose printPose(RingModel ring, std::int32_t count) {

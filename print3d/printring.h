@@ -36,7 +36,7 @@ inline constexpr double WallMm = 1.2;
 bool ringPrints(RingModel ring, std::int32_t count);
 
 struct PrintRequest {
-    RingModel ring = RingModel::Rigid;
+    RingModel ring = PaperRing;
     std::int32_t count = 8;
     double hingeMm = 60.0; // a hinge edge, millimetres
     double clearanceMm = DefaultClearanceMm;

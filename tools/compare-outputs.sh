@@ -134,6 +134,11 @@ cases=(
     "fail-moebius-rigid :: --rigid --ring moebius -o m.png"
     "fail-ring-unknown :: --ring twisted -o m.png"
     "fail-net-moebius-png :: --ring moebius --net --count 8 -o n.png"
+    # The ring to print in 3D, and its refusals.
+    "print-rigid-3mf :: --ring rigid --count 8 -o r.3mf"
+    "print-moebius-stl :: --ring moebius --count 9 --hinge-mm 30 -o r.stl"
+    "fail-print-classic :: --count 8 -o r.3mf"
+    "fail-print-clearance :: --clearance-mm 1 -o r.png"
 )
 # The paper net of both rings that fold, in every format, on both papers,
 # with and without pictures.
