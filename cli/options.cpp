@@ -42,6 +42,17 @@ bool printFormat(std::optional<OutputFormat> format) {
     return format && formatFacts(*format).kind == FormatKind::Print;
 }
 
+// The options that choose a ring that folds: "--rigid or --ring moebius".
+std::string foldingOptions() {
+    std::string text;
+    for (const RingFacts& ring : ringTable()) {
+        if (ring.rigidLinks) {
+            text += (text.empty() ? "" : " or ") + std::string(ring.options.substr(1));
+        }
+    }
+    return text;
+}
+
 // What is wrong with a request for the paper net, or with options of the
 // net without one.
 std::optional<std::string> netMistake(const ExportOptions& request,
@@ -75,7 +86,7 @@ std::optional<std::string> netMistake(const ExportOptions& request,
                " is too small; the smallest hinge is " + std::to_string(MinHingeMm) + " mm";
     }
     if (!ringFacts(request.settings.ring).rigidLinks) {
-        return "--net: the paper net is the rigid ring's; add --rigid";
+        return "--net: a paper net folds from a ring of rigid links; add " + foldingOptions();
     }
     for (const std::string_view name : PictureOnlyOptions) {
         if (given.contains(name)) {
@@ -106,17 +117,6 @@ std::optional<std::string> printMistake(const ExportOptions& request,
         }
     }
     return std::nullopt;
-}
-
-// The options that choose a ring that folds: "--rigid or --ring moebius".
-std::string foldingOptions() {
-    std::string text;
-    for (const RingFacts& ring : ringTable()) {
-        if (ring.rigidLinks) {
-            text += (text.empty() ? "" : " or ") + std::string(ring.options.substr(1));
-        }
-    }
-    return text;
 }
 
 // The extensions of the formats `which` picks, ".a, .b or .c", the net's

@@ -30,7 +30,9 @@ TEST(NetExport, RefusesInOneLineAndLeavesTheOldFile) {
         const char* file;
         std::string message;
     } cases[] = {
-        {{"--net"}, "n.pdf", "--net: the paper net is the rigid ring's; add --rigid"},
+        {{"--net"},
+         "n.pdf",
+         "--net: a paper net folds from a ring of rigid links; add --rigid or --ring moebius"},
         {{"--rigid", "--net", "--count", "7"},
          "n.pdf",
          "a rigid ring needs an even count from 6 to 22, got 7"},
