@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -54,51 +55,59 @@ double leastGap(const PrintedRing& ring, double cap) {
     return least;
 }
 
-TEST(PrintRing, EveryLinkIsClosedManifoldAndWoundOutwards) {
-    for (const RingCase& c : everyPrintedRing()) {
-        SCOPED_TRACE(name(c));
-        for (const double clearance : {MinClearanceMm, MaxClearanceMm}) {
-            const PrintHinges hinges = printHinges(c.ring, c.count, clearance);
-            for (const double hinge : {double(hinges.smallest), double(hinges.largest)}) {
-                const PrintedRing ring = made(c, hinge, clearance);
-                ASSERT_EQ(ring.links.size(), static_cast<std::size_t>(c.count));
-                for (const Mesh& link : ring.links) {
-                    EXPECT_EQ(test::meshProblem(link), "") << hinge << " mm, " << clearance;
-                    EXPECT_GT(signedVolume(link), 0.0);
-                }
+// Each ring a case of its own, so that they run side by side.
+class EveryPrintedRing : public testing::TestWithParam<RingCase> {};
+
+INSTANTIATE_TEST_SUITE_P(PrintRing, EveryPrintedRing, testing::ValuesIn(everyPrintedRing()),
+                         [](const testing::TestParamInfo<RingCase>& info) {
+                             std::string text = name(info.param);
+                             std::replace(text.begin(), text.end(), ' ', '_');
+                             return text;
+                         });
+
+TEST_P(EveryPrintedRing, EveryLinkIsClosedManifoldAndWoundOutwards) {
+    const RingCase& c = GetParam();
+    SCOPED_TRACE(name(c));
+    for (const double clearance : {MinClearanceMm, MaxClearanceMm}) {
+        const PrintHinges hinges = printHinges(c.ring, c.count, clearance);
+        for (const double hinge : {double(hinges.smallest), double(hinges.largest)}) {
+            const PrintedRing ring = made(c, hinge, clearance);
+            ASSERT_EQ(ring.links.size(), static_cast<std::size_t>(c.count));
+            for (const Mesh& link : ring.links) {
+                EXPECT_EQ(test::meshProblem(link), "") << hinge << " mm, " << clearance;
+                EXPECT_GT(signedVolume(link), 0.0);
             }
         }
     }
 }
 
-TEST(PrintRing, StandsOnTheBedInsideTheBuildVolume) {
-    for (const RingCase& c : everyPrintedRing()) {
-        SCOPED_TRACE(name(c));
-        const PrintHinges hinges = printHinges(c.ring, c.count, DefaultClearanceMm);
-        ASSERT_GT(hinges.smallest, 0);
-        ASSERT_GE(hinges.largest, hinges.smallest);
-        for (const std::optional<std::int32_t> turn :
-             {std::optional<std::int32_t>{}, std::optional<std::int32_t>{123}}) {
-            const PrintedRing ring = made(c, hinges.largest, DefaultClearanceMm, turn);
-            double lowest = 1e300;
-            for (const Mesh& link : ring.links) {
-                for (const Vec3 p : link.vertices) {
-                    lowest = std::min(lowest, p.z);
-                    // The print pose on the bed; another pose may be wider.
-                    ASSERT_TRUE(turn || (p.x >= 0 && p.y >= 0 && p.x <= PrintVolumeMm &&
-                                         p.y <= PrintVolumeMm));
-                }
+TEST_P(EveryPrintedRing, StandsOnTheBedInsideTheBuildVolume) {
+    const RingCase& c = GetParam();
+    SCOPED_TRACE(name(c));
+    const PrintHinges hinges = printHinges(c.ring, c.count, DefaultClearanceMm);
+    ASSERT_GT(hinges.smallest, 0);
+    ASSERT_GE(hinges.largest, hinges.smallest);
+    for (const std::optional<std::int32_t> turn :
+         {std::optional<std::int32_t>{}, std::optional<std::int32_t>{123}}) {
+        const PrintedRing ring = made(c, hinges.largest, DefaultClearanceMm, turn);
+        double lowest = 1e300;
+        for (const Mesh& link : ring.links) {
+            for (const Vec3 p : link.vertices) {
+                lowest = std::min(lowest, p.z);
+                // The print pose on the bed; another pose may be wider.
+                ASSERT_TRUE(turn ||
+                            (p.x >= 0 && p.y >= 0 && p.x <= PrintVolumeMm && p.y <= PrintVolumeMm));
             }
-            EXPECT_NEAR(lowest, 0.0, 1e-9);
         }
-        const PrintedRing printed = made(c, hinges.largest, DefaultClearanceMm);
-        EXPECT_LE(std::max({printed.size.x, printed.size.y, printed.size.z}), PrintVolumeMm);
-        // One more millimetre no longer fits.
-        const PrintOutcome larger = buildPrintRing(
-            {c.ring, c.count, hinges.largest + 1.0, DefaultClearanceMm, std::nullopt});
-        EXPECT_EQ(larger.problem, PrintProblem::HingeTooLarge);
-        EXPECT_EQ(larger.limitMm, hinges.largest);
+        EXPECT_NEAR(lowest, 0.0, 1e-9);
     }
+    const PrintedRing printed = made(c, hinges.largest, DefaultClearanceMm);
+    EXPECT_LE(std::max({printed.size.x, printed.size.y, printed.size.z}), PrintVolumeMm);
+    // One more millimetre no longer fits.
+    const PrintOutcome larger =
+        buildPrintRing({c.ring, c.count, hinges.largest + 1.0, DefaultClearanceMm, std::nullopt});
+    EXPECT_EQ(larger.problem, PrintProblem::HingeTooLarge);
+    EXPECT_EQ(larger.limitMm, hinges.largest);
 }
 
 TEST(PrintRing, RefusesWhatCannotBePrinted) {
@@ -177,22 +186,21 @@ TEST(PrintRing, ATurnMovesTheSameLinksRigidly) {
 // Every count at a spread of whole degrees, each count at different ones
 // so that together they cover the turn; bench/print3d_report runs every
 // degree of every count.
-TEST(PrintRing, LinksKeepTheClearanceOverTheTurn) {
-    for (const RingCase& c : everyPrintedRing()) {
-        SCOPED_TRACE(name(c));
-        for (int i = 0; i < 3; ++i) {
-            const std::int32_t turn = (c.count * 37 + i * 120 + 11) % 360;
-            for (const double clearance : {MinClearanceMm, DefaultClearanceMm, MaxClearanceMm}) {
-                SCOPED_TRACE(turn);
-                const PrintHinges hinges = printHinges(c.ring, c.count, clearance);
-                const PrintedRing ring = made(c, hinges.smallest, clearance, turn);
-                EXPECT_GE(leastGap(ring, clearance + 0.5), clearance - 1e-6) << clearance;
-            }
+TEST_P(EveryPrintedRing, LinksKeepTheClearanceOverTheTurn) {
+    const RingCase& c = GetParam();
+    SCOPED_TRACE(name(c));
+    for (int i = 0; i < 3; ++i) {
+        const std::int32_t turn = (c.count * 37 + i * 120 + 11) % 360;
+        for (const double clearance : {MinClearanceMm, DefaultClearanceMm, MaxClearanceMm}) {
+            SCOPED_TRACE(turn);
+            const PrintHinges hinges = printHinges(c.ring, c.count, clearance);
+            const PrintedRing ring = made(c, hinges.smallest, clearance, turn);
+            EXPECT_GE(leastGap(ring, clearance + 0.5), clearance - 1e-6) << clearance;
         }
-        const PrintedRing printed =
-            made(c, printHinges(c.ring, c.count, DefaultClearanceMm).largest, DefaultClearanceMm);
-        EXPECT_GE(leastGap(printed, 1.0), DefaultClearanceMm - 1e-6);
     }
+    const PrintedRing printed =
+        made(c, printHinges(c.ring, c.count, DefaultClearanceMm).largest, DefaultClearanceMm);
+    EXPECT_GE(leastGap(printed, 1.0), DefaultClearanceMm - 1e-6);
 }
 
 // The two links of every hinge hold each other: moved a millimetre any
