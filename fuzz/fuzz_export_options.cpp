@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             pictures.push_back({640, 480, picture.turn});
         }
         const kaleido::FacePictures placed =
-            kaleido::mapFacePictures(s.count, s.edge, s.elevation, s.ring, pictures);
+            kaleido::mapFacePictures({s.ring, s.count, s.edge}, s.elevation, pictures);
         for (const double share : placed.shownShare) {
             if (!(share >= 0.0 && share <= 1.0)) {
                 std::abort();
