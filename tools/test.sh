@@ -14,4 +14,5 @@ if [ "$preset" = asan ]; then
 fi
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# One test per processor this may run on (nproc honours taskset).
+ctest --preset "$preset" --parallel "$(nproc)"
