@@ -25,13 +25,36 @@ constexpr int MinNumberWidth = 3;
     QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "SVG-Grafik (*.svg)"),
     QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "JSON-Daten (*.json)"),
     QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "OBJ-Modell (*.obj)"),
+    QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "glTF-3D-Modell (*.glb)"),
 };
+
+// What "Animation speichern …" offers, the first taken when the name says none.
+struct AnimationFilter {
+    const char* text;
+    OutputFormat format;
+};
+const std::array<AnimationFilter, 3> AnimationFilters{{
+    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "GIF-Animation (*.gif)"), OutputFormat::Gif},
+    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "glTF-3D-Modell (*.glb)"), OutputFormat::Glb},
+    {QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "PNG-Bildfolge (*.png)"), OutputFormat::Png},
+}};
+
+// A single picture of the ring, or the ring in 3D.
+bool savesOnePose(const FormatFacts& facts) {
+    return facts.kind == FormatKind::Picture || facts.kind == FormatKind::Motion;
+}
+
+QString withExtension(const QString& path, const FormatFacts& facts) {
+    return path + QLatin1Char('.') +
+           QString::fromUtf8(facts.extension.data(),
+                             static_cast<qsizetype>(facts.extension.size()));
+}
 
 // The formats "Bild speichern …" offers, in the table's order.
 std::vector<const FormatFacts*> pictureFormats() {
     std::vector<const FormatFacts*> formats;
     for (const FormatFacts& facts : formatTable()) {
-        if (facts.kind == FormatKind::Picture && facts.dialogFilter != nullptr) {
+        if (savesOnePose(facts) && facts.dialogFilter != nullptr) {
             formats.push_back(&facts);
         }
     }
@@ -51,7 +74,7 @@ QString startFolder() {
 PictureTarget pictureTarget(const QString& path, OutputFormat filterFormat) {
     const std::optional<OutputFormat> byName = formatForPath(path.toStdString());
     // A GIF is an animation, a PDF the paper net: neither is a picture.
-    if (byName && formatFacts(*byName).kind == FormatKind::Picture) {
+    if (byName && savesOnePose(formatFacts(*byName))) {
         return {path, *byName};
     }
     const std::vector<const FormatFacts*> formats = pictureFormats();
@@ -59,10 +82,21 @@ PictureTarget pictureTarget(const QString& path, OutputFormat filterFormat) {
     for (const FormatFacts* facts : formats) {
         chosen = facts->format == filterFormat ? facts : chosen;
     }
-    return {path + QLatin1Char('.') +
-                QString::fromUtf8(chosen->extension.data(),
-                                  static_cast<qsizetype>(chosen->extension.size())),
-            chosen->format};
+    return {withExtension(path, *chosen), chosen->format};
+}
+
+PictureTarget animationTarget(const QString& path, OutputFormat filterFormat) {
+    const std::optional<OutputFormat> byName = formatForPath(path.toStdString());
+    for (const AnimationFilter& filter : AnimationFilters) {
+        if (byName == filter.format) {
+            return {path, *byName};
+        }
+    }
+    OutputFormat chosen = AnimationFilters.front().format;
+    for (const AnimationFilter& filter : AnimationFilters) {
+        chosen = filter.format == filterFormat ? filter.format : chosen;
+    }
+    return {withExtension(path, formatFacts(chosen)), chosen};
 }
 
 std::string numberedPattern(const QString& path, std::int32_t frames) {
@@ -102,27 +136,26 @@ std::optional<PictureTarget> askForPicture(QWidget* parent) {
 }
 
 std::optional<AnimationTarget> askForAnimation(QWidget* parent) {
-    const QString gifFilter =
-        text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "GIF-Animation (*.gif)"));
-    const QString pngFilter =
-        text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "PNG-Bildfolge (*.png)"));
-    QString chosenFilter = gifFilter;
-    QString path = QFileDialog::getSaveFileName(
-        parent, text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation speichern")),
-        startFolder() + QStringLiteral("/kaleidozyklus.gif"),
-        gifFilter + QStringLiteral(";;") + pngFilter, &chosenFilter);
+    const char* title = QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation speichern");
+    QStringList filters;
+    for (const AnimationFilter& filter : AnimationFilters) {
+        filters << text(filter.text);
+    }
+    QString chosenFilter = filters.front();
+    const QString path = QFileDialog::getSaveFileName(
+        parent, text(title), startFolder() + QStringLiteral("/kaleidozyklus.gif"),
+        filters.join(QStringLiteral(";;")), &chosenFilter);
     if (path.isEmpty()) {
         return std::nullopt;
     }
     rememberFolder(path);
-    const std::optional<OutputFormat> byName = formatForPath(path.toStdString());
-    const bool gif = byName ? *byName == OutputFormat::Gif : chosenFilter == gifFilter;
-    if (!byName || (*byName != OutputFormat::Gif && *byName != OutputFormat::Png)) {
-        path += gif ? QStringLiteral(".gif") : QStringLiteral(".png");
-    }
+    const auto index =
+        static_cast<std::size_t>(std::max(0, static_cast<int>(filters.indexOf(chosenFilter))));
+    const PictureTarget target = animationTarget(path, AnimationFilters.at(index).format);
+    const bool gif = target.format == OutputFormat::Gif;
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("FrameCountDialog"));
-    dialog.setWindowTitle(text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Animation speichern")));
+    dialog.setWindowTitle(text(title));
     dialog.setLabelText(text(QT_TRANSLATE_NOOP("kaleido::Tfkaleido", "Anzahl der Bilder:")));
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setIntRange(1, MaxFrames);
@@ -131,7 +164,7 @@ std::optional<AnimationTarget> askForAnimation(QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return AnimationTarget{path, gif, dialog.intValue()};
+    return AnimationTarget{target.path, target.format, dialog.intValue()};
 }
 
 } // namespace kaleido

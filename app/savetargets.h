@@ -18,12 +18,12 @@ namespace kaleido {
 
 struct PictureTarget {
     QString path;
-    OutputFormat format; // Png, Svg, Json or Obj
+    OutputFormat format; // Png, Svg, Json, Obj or Glb
 };
 
 struct AnimationTarget {
-    QString path; // a GIF, or the name the numbers of a PNG sequence go into
-    bool gif;
+    QString path;        // a GIF or GLB, or the name the numbers of a PNG sequence go into
+    OutputFormat format; // Gif, Glb or Png
     std::int32_t frames;
 };
 
@@ -36,6 +36,9 @@ std::optional<AnimationTarget> askForAnimation(QWidget* parent);
 // The format a chosen name asks for by its extension, or else the chosen
 // filter's, whose extension the name then gets.
 PictureTarget pictureTarget(const QString& path, OutputFormat filterFormat);
+
+// The same for "Animation speichern …": a GIF, a GLB or a PNG sequence.
+PictureTarget animationTarget(const QString& path, OutputFormat filterFormat);
 
 // The exporter's pattern for a PNG sequence under `path`: "turn.png" with 360
 // frames gives "turn-%03d.png", its files turn-000.png to turn-359.png.

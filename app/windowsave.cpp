@@ -91,9 +91,11 @@ void Tfkaleido::saveAnimation() {
     }
     ExportRequest request;
     request.settings = shownSettings();
-    request.format = target->gif ? OutputFormat::Gif : OutputFormat::Png;
-    request.output =
-        target->gif ? target->path.toStdString() : numberedPattern(target->path, target->frames);
+    request.format = target->format;
+    // A GIF and a GLB are one file each; PNGs are numbered.
+    request.output = target->format == OutputFormat::Png
+                         ? numberedPattern(target->path, target->frames)
+                         : target->path.toStdString();
     request.frames = target->frames;
     request.reverse = Checkbox1->isChecked();
     saveAnimationAs(request);

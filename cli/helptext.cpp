@@ -26,15 +26,16 @@ std::string moebiusSection() {
 
 std::span<const HelpSection> exportHelpSections() {
     static const std::string moebius = moebiusSection();
-    static const std::array<HelpSection, 9> sections{{
+    static const std::array<HelpSection, 10> sections{{
         {"DESCRIPTION",
          "Render the kaleidocycle to a file. The format follows FILE's extension:\n"
          ".png (the picture), .gif (the turn as a looping animation), .svg (the faces\n"
-         "as polygons), .json (model and frame), .obj (the mesh); with --net and\n"
-         "--rigid or --ring moebius, .pdf, .svg or .json (the paper net); with --rigid\n"
-         "or --ring moebius, .3mf or .stl (the ring to print in 3D in one piece, hinges\n"
-         "and all, its hinges --hinge-mm long, --clearance-mm between its links). -o -\n"
-         "writes the JSON to standard output.\n"
+         "as polygons), .json (model and frame), .obj (the mesh), .glb (the ring in 3D,\n"
+         "with --frames its turn as an animation); with --net and --rigid or --ring\n"
+         "moebius, .pdf, .svg or .json (the paper net); with --rigid or --ring moebius,\n"
+         ".3mf or .stl (the ring to print in 3D in one piece, hinges and all, its hinges\n"
+         "--hinge-mm long, --clearance-mm between its links). -o - writes the JSON to\n"
+         "standard output.\n"
          "\n"
          "Every value is a whole number in the 32-bit signed range unless said otherwise."},
         {"COMMAND LINE",
@@ -43,13 +44,20 @@ std::span<const HelpSection> exportHelpSections() {
          "-- ends the options: one name after it is the output file, even one that\n"
          "begins with a dash (-- -x.png)."},
         {"NUMBERED FILES",
-         "With --frames, a file name other than .gif holds the frame number, counted\n"
-         "from 0, as %d or %0Nd (turn-%03d.png gives turn-000.png, turn-001.png, ...);\n"
-         "%% stands for a percent sign. Each file is written whole or not at all."},
+         "With --frames, a file name other than .gif or .glb holds the frame number,\n"
+         "counted from 0, as %d or %0Nd (turn-%03d.png gives turn-000.png,\n"
+         "turn-001.png, ...); %% stands for a percent sign. Each file is written whole\n"
+         "or not at all."},
         {"ANIMATED GIF",
          "A .gif loops for ever and shows each picture for D centiseconds (at least 2),\n"
          "so the window's 100 degrees a second with the default step of 2; browsers\n"
          "slow down shorter delays. --frames 180 makes one full turn."},
+        {"GLTF", "A .glb is a binary glTF 2.0 file in metres, +Y up, one unit a millimetre.\n"
+                 "With --frames N --step S it holds the run as the animation \"Drehung\", a\n"
+                 "degree per 10 ms as in the window; a whole turn (N x S a multiple of 360)\n"
+                 "lasts N x S x 10 ms and plays on into its start. The rigid and Moebius\n"
+                 "rings' links are nodes that turn and move; the classic ring is skinned to\n"
+                 "a joint at each vertex. --picture lays the pictures on as textures."},
         {"PAPER NET",
          "--rigid --net writes the ring's net to print at 100 %, cut out, fold and glue:\n"
          "every face true to size in the blue of the quarter of the turn in which it\n"

@@ -1,6 +1,7 @@
 #include "pictureexport.h"
 
 #include "encodescene.h"
+#include "gltfexport.h"
 #include "scene.h"
 #include "writewhole.h"
 
@@ -64,6 +65,15 @@ std::optional<ExportFailure> encodePicture(const ExportSettings& settings, Outpu
                                            const std::string& output, QByteArray& bytes,
                                            const std::atomic<bool>* stop,
                                            const ScenePictures* pictures) {
+    if (formatFacts(format).kind == FormatKind::Motion) {
+        const std::atomic<bool> never{false};
+        ExportRequest pose;
+        pose.settings = settings;
+        pose.output = output;
+        pose.format = format;
+        return encodeGlbFile(pose, TurnRunControl(stop != nullptr ? *stop : never), bytes,
+                             pictures);
+    }
     const PicturesToDraw drawn = picturesToDraw(settings, format, pictures);
     if (drawn.failure) {
         return drawn.failure;

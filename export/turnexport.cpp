@@ -5,6 +5,7 @@
 #include "framememory.h"
 #include "framepicture.h"
 #include "gifwriter.h"
+#include "gltfexport.h"
 #include "indexhandover.h"
 #include "parallelrender.h"
 #include "pictureexport.h"
@@ -271,6 +272,9 @@ std::optional<ExportFailure> runTurn(const ExportRequest& request, const TurnRun
                                      const ScenePictures* pictures) {
     if (request.output == "-") {
         return failureOf(Kind::StandardOutputRun, request);
+    }
+    if (formatFacts(request.format).kind == FormatKind::Motion) {
+        return writeGlbFile(request, control, pictures); // the run is one animation
     }
     const bool gif = formatFacts(request.format).kind == FormatKind::Run;
     std::optional<NamePattern> pattern;

@@ -14,7 +14,9 @@ namespace kaleido {
 std::optional<ExportFailure> runTurnWhole(const ExportRequest& request,
                                           const TurnRunControl& control,
                                           const ScenePictures* pictures) {
-    if (formatFacts(request.format).kind == FormatKind::Run ||
+    // A GIF and a GLB are one file each, whatever the name holds.
+    const FormatKind kind = formatFacts(request.format).kind;
+    if (kind == FormatKind::Run || kind == FormatKind::Motion ||
         !NamePattern::looksLikePattern(request.output)) {
         return runTurn(request, control, pictures);
     }

@@ -34,7 +34,7 @@ QByteArray netPdf(const NetFileInput& input) {
 
 using Kind = FormatKind;
 
-constexpr std::array<FormatFacts, 8> Table{{
+constexpr std::array<FormatFacts, 9> Table{{
     {OutputFormat::Png,
      "png",
      "PNG",
@@ -106,6 +106,20 @@ constexpr std::array<FormatFacts, 8> Table{{
      false,
      0,
      nullptr,
+     nullptr,
+     nullptr,
+     false,
+     0,
+     {}},
+    {OutputFormat::Glb,
+     "glb",
+     "GLB",
+     Kind::Motion,
+     false,
+     false,
+     false,
+     0,
+     "glTF-3D-Modell (*.glb)",
      nullptr,
      nullptr,
      false,

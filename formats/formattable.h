@@ -23,7 +23,7 @@ namespace kaleido {
 struct Scene;
 
 // In the order of the format table's rows.
-enum class OutputFormat { Png, Gif, Svg, Json, Obj, Pdf, ThreeMf, Stl };
+enum class OutputFormat { Png, Gif, Svg, Json, Obj, Pdf, ThreeMf, Stl, Glb };
 
 // What a file of the format holds.
 enum class FormatKind {
@@ -31,6 +31,7 @@ enum class FormatKind {
     Run,     // a run of pictures in one file of its own
     NetOnly, // the paper net and nothing else
     Print,   // the ring to print in 3D, its links rigid (printmesh.h)
+    Motion,  // the ring in 3D: one pose, or a run as its animation, in one file (gltfexport.h)
 };
 
 // What a net's writer is handed: the net laid out, its pages described

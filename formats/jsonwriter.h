@@ -39,6 +39,7 @@ public:
         m_afterKey = true;
     }
     void value(std::int32_t v) { scalar(std::to_string(v)); }
+    void value(std::int64_t v) { scalar(std::to_string(v)); }
     void value(double v) { scalar(shortestDouble(v)); }
     void value(bool v) { scalar(v ? "true" : "false"); }
     // A fixed word of the format: no character in it needs escaping.

@@ -1,8 +1,10 @@
 // Any argument vector ends in a request or one clear error, never a crash;
-// a request that parses is composed and written as text, and its pictures
-// are placed on its ring.
+// a request that parses is composed and written as text and as a glTF
+// pose, and its pictures are placed on its ring.
 #include "faceplacement.h"
+#include "glbwriter.h"
 #include "options.h"
+#include "ringgltf.h"
 #include "scene.h"
 #include "textformats.h"
 
@@ -38,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)kaleido::sceneToObj(*scene);
         (void)kaleido::frameToSvg(scene->frame);
         const kaleido::ExportSettings& s = outcome.request->settings;
+        const std::vector<std::int32_t> pose{s.turn};
+        (void)kaleido::encodeGlb(kaleido::ringDocument(s, pose, 1, nullptr, {}));
         std::vector<kaleido::PictureFrame> pictures;
         for (const kaleido::PictureChoice& picture : s.pictures) {
             pictures.push_back({640, 480, picture.turn});

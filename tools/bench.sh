@@ -76,7 +76,7 @@ frames=360
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALEIDO_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target redraw_bench export_bench palette_bench net_bench \
-    window_bench pictureload_bench kaleidozyklus-export >/dev/null
+    window_bench pictureload_bench gltf_bench kaleidozyklus-export >/dev/null
 
 # A screen that holds the window at its design size.
 export QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/offscreen-screen.json"
@@ -104,6 +104,14 @@ echo
 "$build/bench/palette_bench" 2>&1 | grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR
 echo
 "$build/bench/net_bench"
+echo
+"$build/bench/gltf_bench"
+echo "  the whole exporter, 22 links, 360 frames, first use of the count included:"
+for ring in classic rigid moebius; do
+    /usr/bin/time -f "  $ring: %e s, peak memory %M KiB" "$build/cli/kaleidozyklus-export" \
+        --ring "$ring" --count 22 --frames 360 --quiet -o "$scratch/run.glb"
+done
+rm -f "$scratch/run.glb"
 
 echo
 echo "Exporter, $frames frames of 793x669, one degree apart, into $(df --output=fstype "$scratch" | tail -1):"

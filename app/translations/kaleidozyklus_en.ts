@@ -47,6 +47,10 @@
         <translation>OBJ model (*.obj)</translation>
     </message>
     <message>
+        <source>glTF-3D-Modell (*.glb)</source>
+        <translation>glTF 3D model (*.glb)</translation>
+    </message>
+    <message>
         <source>Bild speichern</source>
         <translation>Save picture</translation>
     </message>

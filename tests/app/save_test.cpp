@@ -102,7 +102,8 @@ TEST_F(SaveTest, EveryFormatEqualsTheExportersFileAfterZoomingAndResizing) {
     } formats[] = {{"p.png", OutputFormat::Png},
                    {"p.svg", OutputFormat::Svg},
                    {"p.json", OutputFormat::Json},
-                   {"p.obj", OutputFormat::Obj}};
+                   {"p.obj", OutputFormat::Obj},
+                   {"p.glb", OutputFormat::Glb}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.name);
         const QString saved = file(f.name);
@@ -146,10 +147,35 @@ TEST(PictureTargetTest, TheNameOrElseTheFilterChoosesTheFormat) {
         {"a.gif", OutputFormat::Png, "a.gif.png", OutputFormat::Png},
         {"a.pdf", OutputFormat::Svg, "a.pdf.svg", OutputFormat::Svg},
         {"dir.x/a", OutputFormat::Json, "dir.x/a.json", OutputFormat::Json},
+        {"a.glb", OutputFormat::Png, "a.glb", OutputFormat::Glb},
+        {"a", OutputFormat::Glb, "a.glb", OutputFormat::Glb},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
         const PictureTarget target = pictureTarget(QString::fromLatin1(c.chosen), c.filter);
+        EXPECT_EQ(target.path, QString::fromLatin1(c.path));
+        EXPECT_EQ(target.format, c.format);
+    }
+}
+
+TEST(AnimationTargetTest, TheNameOrElseTheFilterChoosesGifGlbOrPngs) {
+    const struct {
+        const char* chosen;
+        OutputFormat filter;
+        const char* path;
+        OutputFormat format;
+    } cases[] = {
+        {"a.gif", OutputFormat::Png, "a.gif", OutputFormat::Gif},
+        {"a.GLB", OutputFormat::Gif, "a.GLB", OutputFormat::Glb},
+        {"a.png", OutputFormat::Glb, "a.png", OutputFormat::Png},
+        {"a", OutputFormat::Glb, "a.glb", OutputFormat::Glb},
+        {"a", OutputFormat::Gif, "a.gif", OutputFormat::Gif},
+        {"a.obj", OutputFormat::Png, "a.obj.png", OutputFormat::Png},
+        {"a.svg", OutputFormat::Glb, "a.svg.glb", OutputFormat::Glb},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const PictureTarget target = animationTarget(QString::fromLatin1(c.chosen), c.filter);
         EXPECT_EQ(target.path, QString::fromLatin1(c.path));
         EXPECT_EQ(target.format, c.format);
     }
@@ -291,13 +317,20 @@ TEST_F(SaveTest, AnAnimationEqualsTheExportersRunInEitherDirection) {
             args.push_back("--reverse");
         }
         const QString gif = file(reverse ? "up.gif" : "down.gif");
-        saveAnimation({gif, true, 6});
+        saveAnimation({gif, OutputFormat::Gif, 6});
         runExporter(withOutput(args, file("exported.gif")));
         EXPECT_FALSE(contents(gif).isEmpty());
         EXPECT_EQ(contents(gif), contents(file("exported.gif")));
 
+        // A name with a percent sign in it is a name: a GLB is one file.
+        const QString glb = file(reverse ? "up 100%.glb" : "down 100%.glb");
+        saveAnimation({glb, OutputFormat::Glb, 6});
+        runExporter(withOutput(args, file("exported.glb")));
+        EXPECT_TRUE(contents(glb).startsWith("glTF"));
+        EXPECT_EQ(contents(glb), contents(file("exported.glb")));
+
         const QString png = file(reverse ? "up.png" : "down.png");
-        saveAnimation({png, false, 3});
+        saveAnimation({png, OutputFormat::Png, 3});
         runExporter(withOutput(args, file("exported-%03d.png")));
         for (const char* n : {"000", "001", "002"}) {
             SCOPED_TRACE(n);
@@ -319,7 +352,9 @@ TEST_F(SaveTest, ACancelledAnimationLeavesNoFileAndReplacesNothing) {
     ASSERT_NO_FATAL_FAILURE(writeEarlier(earlier));
     for (const bool gif : {true, false}) {
         SCOPED_TRACE(gif ? "GIF" : "PNG sequence");
-        saveAnimation({file(gif ? "long.gif" : "long.png"), gif, MaxFrames}, true);
+        saveAnimation({file(gif ? "long.gif" : "long.png"),
+                       gif ? OutputFormat::Gif : OutputFormat::Png, MaxFrames},
+                      true);
         EXPECT_EQ(window->animationSave(), nullptr);
         EXPECT_EQ(failureBox(), nullptr);
         expectOnlyEarlier(earlier);
@@ -329,7 +364,8 @@ TEST_F(SaveTest, ACancelledAnimationLeavesNoFileAndReplacesNothing) {
 TEST_F(SaveTest, AFailedAnimationShowsOneBox) {
     for (const bool gif : {true, false}) {
         SCOPED_TRACE(gif ? "GIF" : "PNG sequence");
-        saveAnimation({file(gif ? "missing/a.gif" : "missing/a.png"), gif, 3});
+        saveAnimation({file(gif ? "missing/a.gif" : "missing/a.png"),
+                       gif ? OutputFormat::Gif : OutputFormat::Png, 3});
         QMessageBox* box = failureBox();
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->text().startsWith(
@@ -355,7 +391,7 @@ TEST_F(SaveTest, AFailureBoxNamesTheFileAndSaysTheReasonInGerman) {
              reason},
         {"a GIF",
          [&] {
-             saveAnimation({file("missing/a.gif"), true, 3});
+             saveAnimation({file("missing/a.gif"), OutputFormat::Gif, 3});
          },
          QStringLiteral("Die Animation konnte nicht gespeichert werden.\n\n„") +
              file("missing/a.gif") + reason},

@@ -47,14 +47,14 @@ skip() {
 if [ "$root" -eq 1 ]; then
     mkdir "$dir/small"
     mount -t tmpfs -o size=200k tmpfs "$dir/small"
-    for ext in png svg json obj gif; do
+    for ext in png svg json obj gif glb; do
         echo "the old $ext" >"$dir/small/ring.$ext"
     done
     for ext in pdf svg json; do
         echo "the old net" >"$dir/small/net.$ext"
     done
     dd if=/dev/zero of="$dir/small/fill" bs=4k 2>/dev/null
-    for ext in png svg json obj gif; do
+    for ext in png svg json obj gif glb; do
         run --frames 2 -q -o "$dir/small/ring.$ext"
         [ "$ext" = gif ] || run -o "$dir/small/ring.$ext"
         expect "full disk, .$ext" 1 "cannot write '$dir/small/ring.$ext': No space left on device"

@@ -2,9 +2,9 @@
 # The Windows exporter against the Linux one: for every count from 0 to 22,
 # every count of the rigid ring and of the Moebius ring, each with its own
 # elevation, edge, zoom and size, and 24 turning angles a run, both write
-# PNG, SVG, JSON and OBJ files and GIFs, PNG and SVG files with pictures on
-# the faces, the Moebius ring's net as JSON and rings to print as 3MF and
-# STL, and every file must be the same bytes.
+# PNG, SVG, JSON and OBJ files, GIFs and binary glTF files, PNG, SVG and
+# glTF files with pictures on the faces, the Moebius ring's net as JSON and
+# rings to print as 3MF and STL, and every file must be the same bytes.
 #
 # Usage: same_results.sh <linux kaleidozyklus-export> <windows launcher...>
 # where the launcher words followed by an argument list run the Windows
@@ -82,6 +82,14 @@ for settings in $cases; do
         [ "$(ls "$work/windows" | wc -l)" -eq 24 ] ||
             { echo "FAIL: the Windows exporter wrote $(ls "$work/windows" | wc -l) files of 24" >&2; exit 1; }
     done
+    # The same turn in 3D, one file holding all 24 as its animation.
+    # shellcheck disable=SC2086
+    "$linux" -q $settings --frames 24 --step 15 -o "$work/linux/turn.glb"
+    # shellcheck disable=SC2086
+    "$@" -q $settings --frames 24 --step 15 -o "Z:$work/windows/turn.glb"
+    compared=$((compared + 1))
+    cmp -s "$work/linux/turn.glb" "$work/windows/turn.glb" ||
+        { failed=$((failed + 1)); echo "DIFFERENT: turn.glb of $settings" >&2; }
 done
 
 # The rings to print, 3MF (through each build's libzip and zlib) and STL,
@@ -135,6 +143,13 @@ if command -v convert >/dev/null; then
     windowsPictures="$windowsPictures --picture Z:$work/phone.jpg@240"
 fi
 for ring in "--count 12" "--rigid --count 8 --zoom -2" "--ring moebius --count 9 --zoom -1"; do
+    # shellcheck disable=SC2086
+    "$linux" -q $ring $pictures --size 400x300 --frames 9 --step 40 -o "$work/linux/p.glb"
+    # shellcheck disable=SC2086
+    "$@" -q $ring $windowsPictures --size 400x300 --frames 9 --step 40 -o "Z:$work/windows/p.glb"
+    compared=$((compared + 1))
+    cmp -s "$work/linux/p.glb" "$work/windows/p.glb" ||
+        { failed=$((failed + 1)); echo "DIFFERENT: p.glb of $ring with pictures" >&2; }
     for format in png svg; do
         # shellcheck disable=SC2086
         "$linux" -q $ring $pictures --size 400x300 --frames 4 --step 40 \
