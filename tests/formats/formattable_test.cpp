@@ -25,7 +25,9 @@ TEST(FormatTable, EachRowIsFoundAndHasTheWritersItsKindPromises) {
         EXPECT_EQ(row.kind == FormatKind::NetOnly, row.net != nullptr && row.scene == nullptr);
         // Only a picture's writers grow with the surface.
         EXPECT_EQ(row.pixels, row.frameBytesPerPixel > 0);
-        EXPECT_FALSE(row.dialogFilter != nullptr && row.kind != FormatKind::Picture);
+        // "Bild speichern …" offers the pictures and the ring in 3D.
+        const bool onePose = row.kind == FormatKind::Picture || row.kind == FormatKind::Motion;
+        EXPECT_FALSE(row.dialogFilter != nullptr && !onePose);
     }
     EXPECT_EQ(formatForPath("-"), OutputFormat::Json);
     EXPECT_EQ(formatForPath("ring.png/raw"), std::nullopt);
