@@ -5,6 +5,7 @@
 // rings: a 360-frame run of 22 links in under 1 s and under 2 MB.
 
 #include "gltfexport.h"
+#include "ringmodel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,19 +54,14 @@ Figures measure(RingModel ring, std::int32_t count, std::int32_t frames) {
 } // namespace
 
 int main() {
-    const struct {
-        const char* name;
-        RingModel ring;
-    } rings[] = {{"classic", RingModel::Classic},
-                 {"rigid", RingModel::Rigid},
-                 {"moebius", RingModel::Moebius}};
     std::printf("Binary glTF, 360 frames a degree apart (median of %d, in memory):\n", Rounds);
     std::printf("  %-8s %6s %8s %12s %12s\n", "ring", "links", "frames", "time", "size");
-    for (const auto& r : rings) {
+    for (const RingFacts& r : ringTable()) {
         for (const std::int32_t count : {22, DefaultCount}) {
             for (const std::int32_t frames : {360, 1}) {
-                const Figures f = measure(r.ring, count, frames);
-                std::printf("  %-8s %6d %8d %9.2f ms %9.1f KB\n", r.name, count, frames,
+                const Figures f = measure(r.kind, count, frames);
+                std::printf("  %-8.*s %6d %8d %9.2f ms %9.1f KB\n",
+                            static_cast<int>(r.option.size()), r.option.data(), count, frames,
                             f.seconds * 1e3, static_cast<double>(f.bytes) / 1e3);
             }
         }
