@@ -1,6 +1,6 @@
 #include "ringgltf.h"
 
-#include "linkframe.h"
+#include "gltflink.h"
 #include "ringmodel.h"
 #include "vector3.h"
 

@@ -1,4 +1,4 @@
-#include "linkframe.h"
+#include "gltflink.h"
 
 #include "ringgltf.h"
 #include "vector3.h"
