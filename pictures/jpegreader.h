@@ -9,6 +9,7 @@
 // more than reading a picture may have (a progressive file keeps all its
 // coefficients; picturememory.h) is refused from its header.
 
+#include "decodeoutcome.h"
 #include "picturebox.h"
 #include "picturesource.h"
 
@@ -22,16 +23,7 @@
 namespace kaleido {
 
 struct JpegPicture {
-    enum class Outcome {
-        Decoded,
-        Damaged,
-        TooLarge,
-        NoPixels,
-        OverBudget,
-        NoMemory,
-        Stopped,
-        Unread
-    };
+    using Outcome = DecodeOutcome;
     Outcome outcome = Outcome::Damaged;
     QImage image;           // Format_RGB32, only when Decoded
     std::int32_t width = 0; // as the header gives them, once it is read

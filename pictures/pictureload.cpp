@@ -65,6 +65,30 @@ LoadedPicture streamFailure(const BoundedStream& stream, const std::string& path
     return failure(Kind::NoMemory, path, std::move(format));
 }
 
+// How a PNG's or a JPEG's reading that did not decode ended, in its words.
+template <typename Picture>
+LoadedPicture failureOf(const Picture& picture, const BoundedStream& stream,
+                        const std::string& path, const std::string& format) {
+    switch (picture.outcome) {
+    case DecodeOutcome::Decoded:
+    case DecodeOutcome::NoMemory:
+        break;
+    case DecodeOutcome::Damaged:
+        return failure(Kind::Damaged, path, format, picture.reason);
+    case DecodeOutcome::TooLarge:
+        return failure(Kind::TooLarge, path, format, {}, picture.width, picture.height);
+    case DecodeOutcome::NoPixels:
+        return failure(Kind::NoPixels, path, format);
+    case DecodeOutcome::OverBudget:
+        return overBudget(path, format, picture.width, picture.height, picture.neededBytes);
+    case DecodeOutcome::Stopped:
+        return failure(Kind::Stopped, path, format);
+    case DecodeOutcome::Unread:
+        return streamFailure(stream, path, format);
+    }
+    return failure(Kind::NoMemory, path, format);
+}
+
 ReadBytes readingFrom(BoundedStream& stream) {
     return [&stream](unsigned char* out, std::size_t size) {
         const std::size_t got = stream.read(out, size);
@@ -82,24 +106,8 @@ LoadedPicture decodePngFile(BoundedStream& stream, const std::string& path, Pict
                             swapsSides(orientation) ? PictureBox{box.height, box.width} : box);
     };
     PngPicture png = decodePng(readingFrom(stream), sizeFor, stop);
-    using Outcome = PngPicture::Outcome;
-    switch (png.outcome) {
-    case Outcome::Decoded:
-        break;
-    case Outcome::Damaged:
-        return failure(Kind::Damaged, path, "PNG", png.reason);
-    case Outcome::TooLarge:
-        return failure(Kind::TooLarge, path, "PNG", {}, png.width, png.height);
-    case Outcome::NoPixels:
-        return failure(Kind::NoPixels, path, "PNG");
-    case Outcome::OverBudget:
-        return overBudget(path, "PNG", png.width, png.height, png.neededBytes);
-    case Outcome::Stopped:
-        return failure(Kind::Stopped, path, "PNG");
-    case Outcome::Unread:
-        return streamFailure(stream, path, "PNG");
-    case Outcome::NoMemory:
-        return failure(Kind::NoMemory, path, "PNG");
+    if (png.outcome != DecodeOutcome::Decoded) {
+        return failureOf(png, stream, path, "PNG");
     }
     QImage image = upright(png.image, png.orientation);
     if (image.isNull()) {
@@ -111,26 +119,10 @@ LoadedPicture decodePngFile(BoundedStream& stream, const std::string& path, Pict
 LoadedPicture decodeJpegFile(BoundedStream& stream, const std::string& path, PictureBox box,
                              const std::atomic<bool>* stop) {
     JpegPicture jpeg = decodeJpeg(readingFrom(stream), MaxPictureSide, box, stop);
-    using Outcome = JpegPicture::Outcome;
-    switch (jpeg.outcome) {
-    case Outcome::Decoded:
-        return {std::move(jpeg.image), std::nullopt};
-    case Outcome::Damaged:
-        return failure(Kind::Damaged, path, "JPEG", jpeg.reason);
-    case Outcome::TooLarge:
-        return failure(Kind::TooLarge, path, "JPEG", {}, jpeg.width, jpeg.height);
-    case Outcome::NoPixels:
-        return failure(Kind::NoPixels, path, "JPEG");
-    case Outcome::OverBudget:
-        return overBudget(path, "JPEG", jpeg.width, jpeg.height, jpeg.neededBytes);
-    case Outcome::Stopped:
-        return failure(Kind::Stopped, path, "JPEG");
-    case Outcome::Unread:
-        return streamFailure(stream, path, "JPEG");
-    case Outcome::NoMemory:
-        break;
+    if (jpeg.outcome != DecodeOutcome::Decoded) {
+        return failureOf(jpeg, stream, path, "JPEG");
     }
-    return failure(Kind::NoMemory, path, "JPEG");
+    return {std::move(jpeg.image), std::nullopt};
 }
 
 } // namespace

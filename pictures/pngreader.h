@@ -9,6 +9,7 @@
 // and a picture whose header asks for more memory than reading it may have
 // (picturememory.h) is refused before any pixel is decoded.
 
+#include "decodeoutcome.h"
 #include "exiforientation.h"
 #include "picturebox.h"
 #include "picturesource.h"
@@ -28,16 +29,7 @@ using PictureSizeFor =
     std::function<PictureSize(std::int32_t width, std::int32_t height, Orientation orientation)>;
 
 struct PngPicture {
-    enum class Outcome {
-        Decoded,
-        Damaged,
-        TooLarge,
-        NoPixels,
-        OverBudget,
-        NoMemory,
-        Stopped,
-        Unread
-    };
+    using Outcome = DecodeOutcome;
     Outcome outcome = Outcome::Damaged;
     QImage image; // Format_RGB32, opaque over white, as stored, only when Decoded
     Orientation orientation = Orientation::Upright; // of its last eXIf chunk
